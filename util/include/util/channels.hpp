@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Process-wide numbered channels, the way every record of the suite reaches a file or the
+// console. Channel 5 is standard input, 6 standard output and 0 standard error; the
+// others are opened on files by the code that needs them.
+
+namespace util {
+
+inline constexpr int console_input = 5;
+inline constexpr int console_output = 6;
+inline constexpr int standard_error = 0;
+
+enum class OpenMode {
+    read,    // existing file, read only
+    write,   // create the file, or empty an existing one, and write
+    append,  // create the file or write after its end
+};
+
+// Opens a file on a channel (a file already open on it is closed first); 0 on success,
+// else an errno-style code. The console channels 0, 5 and 6 cannot be reopened.
+int open_channel(int channel, const std::string& path, OpenMode mode);
+// Closes a file channel; closing a channel that is not open does nothing.
+void close_channel(int channel);
+bool channel_is_open(int channel);
+// Positions a file channel at its start; 0 on success.
+int rewind_channel(int channel);
+
+// Reads the next record of a readable channel without its line end (LF, and a CR before
+// it). nullopt at the end of the input or when the channel cannot be read.
+std::optional<std::string> read_line(int channel);
+// Writes characters to a writable channel without ending the record; 0 on success.
+int write_text(int channel, std::string_view text);
+// Ends the current record of a writable channel (LF); 0 on success.
+int end_record(int channel);
+// Pushes buffered output of a channel out to its file or terminal.
+void flush_channel(int channel);
+
+}  // namespace util
