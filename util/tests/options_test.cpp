@@ -8,42 +8,17 @@
 
 #include "util/channels.hpp"
 #include "util/text.hpp"
+#include "support/option_parsing.hpp"
+#include "support/stderr_line.hpp"
 
 namespace util {
 namespace {
 
-// A regular expression that matches exactly one line of standard error holding `line`.
-std::string exact_line(std::string_view line) {
-    std::string pattern = "^";
-    for (char c : line) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "\n$";
-}
-
-struct Returned {
-    std::int32_t code;
-    std::string value;
-    bool operator==(const Returned&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Returned& returned) {
-    return out << "{" << returned.code << ", \"" << returned.value << "\"}";
-}
+using testing_support::exact_line;
+using testing_support::parse;
+using testing_support::Returned;
 
 std::string significant(std::string_view text) { return std::string(text.substr(0, r02len(text))); }
-
-// Every code getoptions returns for the command line, with optarg, up to the closing -1.
-std::vector<Returned> parse(std::vector<std::string> items, std::span<const optdef> options,
-                            std::span<const argdef> arguments) {
-    set_command_line(std::move(items));
-    std::vector<Returned> returned;
-    for (std::int32_t code = getoptions(options, arguments); code != -1; code = getoptions(options, arguments)) {
-        returned.push_back({code, significant(optarg())});
-    }
-    return returned;
-}
 
 void parse_to_the_end(std::vector<std::string> items, std::span<const optdef> options,
                       std::span<const argdef> arguments) {

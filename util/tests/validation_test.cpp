@@ -14,19 +14,12 @@
 #include <vector>
 
 #include "util/text.hpp"
+#include "support/stderr_line.hpp"
 
 namespace util {
 namespace {
 
-// A regular expression that matches exactly one line of standard error holding `line`.
-std::string exact_line(std::string_view line) {
-    std::string pattern = "^";
-    for (char c : line) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "\n$";
-}
+using testing_support::exact_line;
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();

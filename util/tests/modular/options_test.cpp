@@ -7,41 +7,17 @@
 
 #include "util/build_variant.hpp"
 #include "util/text.hpp"
+#include "../support/option_parsing.hpp"
+#include "../support/stderr_line.hpp"
 
 // The modular engine's build: options may also be written "/letter" or "/name".
 
 namespace util {
 namespace {
 
-// A regular expression that matches exactly one line of standard error holding `line`.
-std::string exact_line(std::string_view line) {
-    std::string pattern = "^";
-    for (char c : line) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "\n$";
-}
-
-struct Returned {
-    std::int32_t code;
-    std::string value;
-    bool operator==(const Returned&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Returned& returned) {
-    return out << "{" << returned.code << ", \"" << returned.value << "\"}";
-}
-
-std::vector<Returned> parse(std::vector<std::string> items, std::span<const optdef> options,
-                            std::span<const argdef> arguments) {
-    set_command_line(std::move(items));
-    std::vector<Returned> returned;
-    for (std::int32_t code = getoptions(options, arguments); code != -1; code = getoptions(options, arguments)) {
-        returned.push_back({code, std::string(optarg().substr(0, r02len(optarg())))});
-    }
-    return returned;
-}
+using testing_support::exact_line;
+using testing_support::parse;
+using testing_support::Returned;
 
 const std::vector<optdef> options{{"rg", 'r', 1, 7}, {"help", 'h', 0, 10}, {"out", 'o', 2, 11}};
 const std::vector<argdef> file_required{{"FILE", 1, 5}};
