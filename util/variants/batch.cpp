@@ -4,7 +4,7 @@ namespace util {
 
 const BuildVariant& build_variant() {
     static constexpr BuildVariant variant{
-        Program::batch_engine, /*split_message_marks=*/false,
+        /*engine_console_output=*/false, /*split_message_marks=*/false,
         /*slash_options=*/false};
     return variant;
 }

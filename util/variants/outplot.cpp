@@ -4,7 +4,7 @@ namespace util {
 
 const BuildVariant& build_variant() {
     static constexpr BuildVariant variant{
-        Program::outplot, /*split_message_marks=*/true,
+        /*engine_console_output=*/false, /*split_message_marks=*/true,
         /*slash_options=*/false};
     return variant;
 }
