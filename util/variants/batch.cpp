@@ -5,7 +5,10 @@ namespace util {
 const BuildVariant& build_variant() {
     static constexpr BuildVariant variant{
         /*engine_console_output=*/false, /*split_message_marks=*/false,
-        /*slash_options=*/false};
+        /*slash_options=*/false,
+        /*batch_criteria_start=*/true, /*end_slope_total=*/true,
+        /*batch_keyword_table=*/true,
+        /*solver_overflow_guards=*/true};
     return variant;
 }
 

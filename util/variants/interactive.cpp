@@ -5,7 +5,10 @@ namespace util {
 const BuildVariant& build_variant() {
     static constexpr BuildVariant variant{
         /*engine_console_output=*/true, /*split_message_marks=*/false,
-        /*slash_options=*/false};
+        /*slash_options=*/false,
+        /*batch_criteria_start=*/false, /*end_slope_total=*/false,
+        /*batch_keyword_table=*/false,
+        /*solver_overflow_guards=*/true};
     return variant;
 }
 

@@ -15,6 +15,20 @@ struct BuildVariant {
     bool split_message_marks;
     // The modular engine's command line also takes options written "/name" or "/letter".
     bool slash_options;
+    // The batch engine starts the criteria DISCRP and SYSDEV from its own ideal values, widths
+    // and weights.
+    bool batch_criteria_start;
+    // The batch engine's total estimate also scores how steeply p(r) ends at rmax and has its
+    // own override rules; the others only veto solutions that oscillate and deviate.
+    bool end_slope_total;
+    // The batch engine's keyword table: 39 keywords with 25-character values and its own
+    // defaults, every entry ready, no configuration file and never a question; the others
+    // carry the interactive table with the configuration file and the console dialogue.
+    bool batch_keyword_table;
+    // The classic engines' solver steps clamp the reduction's elements and norms at 1e30 and
+    // stop the data transform's and back-transformation's inner products past 1e30; the
+    // modular engine's copies sum every term and clamp nothing.
+    bool solver_overflow_guards;
 };
 
 const BuildVariant& build_variant();

@@ -1,0 +1,135 @@
+#include "numerics/solver.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "numerics/solver_steps.hpp"
+#include "util/build_variant.hpp"
+
+namespace numerics {
+
+namespace {
+
+// The regions of the workspace for n knots and m points, in storage order.
+struct Regions {
+    std::span<double> matrix;   // weighted matrix, then the reflection vectors
+    std::span<double> lower;    // stabiliser diagonal, then the sub-diagonal of B^T B
+    std::span<double> upper;    // stabiliser off-diagonal, then the super-diagonal of B^T B
+    std::span<double> g;        // diagonal of the stabiliser factor S
+    std::span<double> h;        // super-diagonal of S
+    std::span<double> d;        // diagonal of B
+    std::span<double> e;        // super-diagonal of B
+    std::span<double> rhs;      // B^T y
+    std::span<double> y;        // transformed data Q^T u
+    std::span<double> t;        // diagonal of B^T B
+    std::span<double> scratch;  // m values; the shifted diagonal in its first n
+    std::span<double> coef_p;   // elimination coefficients of the tridiagonal solve
+    std::span<double> coef_q;
+
+    Regions(std::span<double> values, std::size_t n, std::size_t m) {
+        std::size_t next = 0;
+        const auto take = [&](std::size_t length) {
+            const std::span<double> region = values.subspan(next, length);
+            next += length;
+            return region;
+        };
+        matrix = take(n * m);
+        lower = take(n);
+        upper = take(n);
+        g = take(n);
+        h = take(n);
+        d = take(n);
+        e = take(n);
+        rhs = take(n);
+        y = take(m);
+        t = take(n);
+        scratch = take(m);
+        coef_p = take(n);
+        coef_q = take(n);
+    }
+};
+
+// hs * sum of y(k)^2 over the rows beyond the knots.
+double unfittable_part(std::span<const double> y, std::size_t n, double hs) {
+    const std::span<const double> tail = y.subspan(n);
+    double sum = 0.0;
+    if (util::build_variant().solver_overflow_guards) {
+        sum = pticr6(tail, tail);
+    } else {
+        for (const double value : tail) sum += value * value;
+    }
+    return hs * sum;
+}
+
+}  // namespace
+
+std::size_t solver_workspace_length(int n, int m) {
+    if (n < 0 || m < 0) throw std::invalid_argument("solver workspace: negative counts");
+    const auto knots = static_cast<std::size_t>(n);
+    const auto points = static_cast<std::size_t>(m);
+    return knots * (points + 10) + 2 * points;
+}
+
+std::string_view solver_status_text(SolverStatus status) {
+    switch (status) {
+        case SolverStatus::solved:
+            return "";
+        case SolverStatus::more_knots_than_points:
+            return "more knots to solve for than data points";
+        case SolverStatus::workspace_too_short:
+            return "solver workspace too short for the problem";
+        case SolverStatus::not_factorised:
+            return "no reduced problem of this size: a full solver call must come first";
+    }
+    return "unknown solver status";
+}
+
+SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n, int m,
+                   std::span<double> p, SolverResult& result, double alpha,
+                   SolverWorkspace& workspace, SolverMode mode, double q,
+                   const EndConditions& zero) {
+    if (n < 2) throw std::invalid_argument("ptimr: needs at least two knots");
+    if (n > m) return SolverStatus::more_knots_than_points;
+    if (workspace.size() < solver_workspace_length(n, m)) return SolverStatus::workspace_too_short;
+    if (mode != SolverMode::full && !workspace.factorised(n, m)) {
+        return SolverStatus::not_factorised;
+    }
+    const bool new_data = mode != SolverMode::new_alpha;
+    const auto knots = static_cast<std::size_t>(n);
+    const auto points = static_cast<std::size_t>(m);
+    if (p.size() < knots || (new_data && u.size() < points)) {
+        throw std::invalid_argument("ptimr: solution or data array too short");
+    }
+
+    const Regions w(workspace.values_, knots, points);
+    const double hr = (bounds.r_last - bounds.r_first) / (n - 1);
+    const double hs = (bounds.s_last - bounds.s_first) / (m - 1);
+
+    if (mode == SolverMode::full) {
+        workspace.knots_ = 0;
+        workspace.points_ = 0;
+        const double c = std::min(1e6, q / (hr * hr));
+        ptimrc(w.lower, w.upper, n, c, zero);
+        ptimrs(w.lower, w.upper, w.g, w.h, n);
+        ptimrd(w.g, w.h, w.matrix, n, m);
+        ptimr0(w.matrix, w.d, w.e, w.scratch, n, m);
+        ptimrp(w.d, w.e, w.lower, w.upper, w.t, n);
+        workspace.knots_ = n;
+        workspace.points_ = m;
+    }
+    if (new_data) {
+        ptimrq(u, w.matrix, w.y, n, m);
+        ptimrr(w.rhs, w.y, w.d, w.e, n);
+    }
+
+    const double mu2 = unfittable_part(w.y, knots, hs);
+    const double shift = alpha * hr / hs;
+    for (std::size_t k = 0; k < knots; ++k) w.scratch[k] = w.t[k] + shift;
+    ptimrn(w.lower, w.upper, w.scratch, w.rhs, w.coef_p, w.coef_q, p, n);
+    result.discrepancy = ptimra(mu2, p, n, hs, w.d, w.e, w.y) - mu2;
+    result.mu2 = mu2;
+    ptimrk(p, w.g, w.h, w.matrix, n, m, p, w.scratch);
+    return SolverStatus::solved;
+}
+
+}  // namespace numerics
