@@ -1,0 +1,50 @@
+#include <string>
+#include <vector>
+
+#include "graphics/plot.hpp"
+#include "plot_state.hpp"
+#include "terminals.hpp"
+#include "util/channels.hpp"
+#include "util/system_information.hpp"
+
+namespace graphics {
+
+namespace {
+
+vard::ChildInput gnuplot_input = vard::ChildInput::terminal_or_null;
+
+constexpr std::string_view gnuplot_error =
+    " ERROR running Gnuplot. Please check that you are using the appropriate version of Gnuplot - 4.2 or later.";
+
+// Ends the plot command, lets the screen script wait for the user after drawing, and closes
+// every file so that gnuplot reads them complete.
+void complete_scripts() {
+    write_line(plot_channel, "");
+    util::close_channel(plot_channel);
+    write_line(screen_channel, "load \"kqgnuplo.tmp\"");
+    write_line(screen_channel, "");
+    write_line(screen_channel, "pause -1 \"Press CR to continue\"");
+    util::close_channel(screen_channel);
+    write_line(printer_channel, "load \"kqgnuplo.tmp\"");
+    util::close_channel(printer_channel);
+}
+
+}  // namespace
+
+void set_gnuplot_input(vard::ChildInput input) { gnuplot_input = input; }
+
+void endgr() {
+    util::fill_system_information();
+    const SystemPlotting system = system_plotting(util::system_information().operating_system);
+    const PlotState& plot = plot_state();
+    // Without a curve there is no plot command and nothing to draw.
+    if (plot.scripts_open && plot.plot_started) {
+        complete_scripts();
+        const std::vector<std::string> command = {std::string(system.gnuplot_program), std::string(screen_script),
+                                                  std::string(printer_script)};
+        if (vard::run_command(command, gnuplot_input) != 0) report(gnuplot_error);
+    }
+    discard_plot();
+}
+
+}  // namespace graphics
