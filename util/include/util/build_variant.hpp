@@ -29,6 +29,12 @@ struct BuildVariant {
     // stop the data transform's and back-transformation's inner products past 1e30; the
     // modular engine's copies sum every term and clamp nothing.
     bool solver_overflow_guards;
+    // Most knots of p(r) a job may have: 256 in the interactive engine, 101 in the batch form
+    // (whose defaults and messages follow the same limit).
+    int real_space_point_limit;
+    // The interactive engine keeps each job's design matrix in the kernel-storage file; the
+    // batch form computes it anew in every call and neither reads nor writes that file.
+    bool kernel_storage_file;
 };
 
 const BuildVariant& build_variant();

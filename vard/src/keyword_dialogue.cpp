@@ -1,0 +1,142 @@
+#include <cmath>
+#include <limits>
+
+#include "keyword_table_state.hpp"
+#include "util/channels.hpp"
+#include "util/record.hpp"
+#include "util/text.hpp"
+
+// The interactive engine's answers: ready entries give their value, the others are asked on the
+// console, offering the default when the entry has one.
+
+namespace vard::detail {
+
+namespace {
+
+// An answer longer than this is used once but does not become the next default.
+constexpr int longest_remembered_answer = 25;
+constexpr std::size_t shown_default_length = 12;
+
+const std::string_view dashed_line = "  - - - - - - - - - - - - - - - - - - - - - - - - - ";
+
+// The prompt, 57 columns without a line end: the description and either the default's first
+// 12 characters in brackets or blanks.
+void write_prompt(const KeywordEntry& entry) {
+    std::string line = " " + entry.description;
+    if (entry.status == EntryStatus::default_offered) {
+        line += " [ " + util::fixed_text(entry.default_text, shown_default_length) + "] : ";
+    } else {
+        line += std::string(17, ' ') + ": ";
+    }
+    util::write_record(util::console_output, "(A,$)", {line});
+}
+
+void write_help_block(const KeywordEntry& entry) {
+    util::write_list(util::console_output, {dashed_line});
+    const std::string type(1, entry.type);
+    const std::string shown_default = util::fixed_text(entry.default_text, shown_default_length);
+    util::write_record(util::console_output,
+                       "('      Parameter  ', A, '   Type  ',A,'   Default value    ',A)",
+                       {entry.keyword, type, shown_default});
+    util::write_record(util::console_output, "(A)", {"      " + entry.help});
+    util::write_list(util::console_output, {dashed_line});
+}
+
+// One console line as a text of `length` characters (the rest of a longer line is not part of
+// the answer). The end of the input ends the program: nobody is left to answer.
+std::string read_answer(std::size_t length) {
+    std::string answer(length, ' ');
+    util::require_record(util::read_record(util::console_input, "(A)", {&answer}));
+    return answer;
+}
+
+bool begins_blank(std::string_view answer) { return answer.empty() || answer.front() == ' '; }
+bool asks_for_help(std::string_view answer) { return !answer.empty() && answer.front() == '?'; }
+
+// A number typed in free form. Blank lines are passed over, as the list-directed read does; a
+// line that gives no finite number yields nullopt.
+std::optional<double> read_free_number() {
+    for (;;) {
+        const std::string line = read_answer(answer_length);
+        double number = std::numeric_limits<double>::quiet_NaN();
+        const int status = util::read_list(line, {&number});
+        if (status < 0) continue;
+        if (status == 0 && std::isfinite(number)) return number;
+        return std::nullopt;
+    }
+}
+
+// The default a number answered at a question without a default leaves behind.
+std::string number_default(double number) {
+    std::string text(shown_default_length, ' ');
+    util::write_record(text, "(BN,E12.4)", {number});
+    return text;
+}
+
+void reject(KeywordEntry& entry) {
+    write_invalid_input(entry.keyword);
+    entry.status = EntryStatus::no_value;
+}
+
+}  // namespace
+
+std::string dialogue_text(KeywordEntry& entry, int& flag, std::size_t length) {
+    if (flag != 0) {
+        reject(entry);
+        flag = 0;
+    }
+    for (;;) {
+        if (entry.status == EntryStatus::ready) return left_justified(entry.value, length);
+        write_prompt(entry);
+        const std::string answer = read_answer(length);
+        if (asks_for_help(answer)) {
+            write_help_block(entry);
+            continue;
+        }
+        const bool remembered = util::lencs(answer) <= longest_remembered_answer;
+        if (entry.status == EntryStatus::default_offered) {
+            if (begins_blank(answer)) return left_justified(entry.default_text, length);
+            if (remembered) entry.set_default(trimmed(answer));
+        } else if (remembered) {
+            entry.set_default(answer);
+            entry.status = EntryStatus::default_offered;
+        }
+        return answer;
+    }
+}
+
+double dialogue_number(KeywordEntry& entry, int& flag) {
+    if (flag != 0) {
+        reject(entry);
+        flag = 0;
+    }
+    if (entry.status == EntryStatus::ready) {
+        if (const std::optional<double> number = read_number_field(entry.value)) return *number;
+        reject(entry);
+    }
+    while (entry.status == EntryStatus::default_offered) {
+        write_prompt(entry);
+        const std::string answer = read_answer(answer_length);
+        if (asks_for_help(answer)) {
+            write_help_block(entry);
+            continue;
+        }
+        const std::string text = begins_blank(answer) ? entry.default_text : answer;
+        if (const std::optional<double> number = read_number_field(text)) {
+            entry.set_default(text);
+            return *number;
+        }
+        reject(entry);
+    }
+    for (;;) {
+        write_prompt(entry);
+        if (const std::optional<double> number = read_free_number()) {
+            entry.set_default(number_default(*number));
+            entry.status = EntryStatus::default_offered;
+            return *number;
+        }
+        write_help_block(entry);
+    }
+}
+
+}  // namespace vard::detail
