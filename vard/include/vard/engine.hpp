@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vard/job_state.hpp"
+
+// The interactive engine's main routine: start-up, the job loop and the end. Every setting of a
+// job comes from the keyword table, answered by vard.cfg or on the console.
+
+namespace vard {
+
+// The configuration file vard.cfg stays open on its channel; the kernel-storage file's channel
+// is rewound between jobs.
+inline constexpr int configuration_channel = 8;
+inline constexpr int kernel_channel = 4;
+
+// Runs the interactive engine: job after job until NEXTJOB says "N". Returns the program's
+// exit status, 0. The keyword table ends the program itself when a keyword it is asked for is
+// unknown (a failure status) or the console input ends while a question waits (status 2).
+int vard();
+
+// Start-up: fills the system-information record, chooses the graphics system and the plot
+// viewport, and writes the engine's banner on the console.
+EngineSession start_up();
+
+// "IBMMSC " for the operating systems whose plots go to the Windows terminal, "UNIXGNU" for
+// UNIX, "IBMMSC " for any other.
+std::string graphics_system_name(std::string_view operating_system);
+
+// The plot viewport of a graphics system.
+Viewport gralim(std::string_view system_name);
+
+// The gnuplot terminal for the screen: "windows", "x11", or blank for another system name.
+std::string screen_terminal_name(std::string_view system_name);
+// The gnuplot terminal for the printer from the PRINTER answer: its first 7 characters in lower
+// case without blanks when they name "cgm", "corel", "gif" or "latex", else "postscript".
+std::string printer_terminal_name(std::string_view printer);
+
+// The phases of one job, in order, each taking the session and the job.
+void run_job_phases(EngineSession& session, JobState& job);
+
+// What a NEXTJOB answer other than "N" changes in the keyword table for the next job:
+// INPUT1 is asked again; "S" (same conditions) takes the kernel of this job and the skips and
+// scale from their defaults without asking; any other answer asks for them.
+void prepare_next_job(const JobState& job, char next_job);
+
+}  // namespace vard

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "vard/job_state.hpp"
+
+// The engine output file: the permanent record of every job, read back by other programs of
+// the suite line by line, so that every line written here keeps its exact layout. It is open
+// on output_channel from a job's OUTPUT question until the program ends; a write that fails
+// ends the program (exit status 2).
+
+namespace vard {
+
+inline constexpr int output_channel = 2;
+
+// The version texts of the banner, 31 characters.
+inline constexpr std::string_view interactive_version = " Version 4.6                   ";
+
+// Opens the output file for a job. A file already open under the same name stays open where it
+// is, so that this job's blocks follow the earlier jobs'; another name closes the earlier file
+// and writes the new one from its start. 0 on success, else the system's error number.
+int open_output_file(EngineSession& session, std::string_view name);
+
+// Block 1: the banner with the version text (31 characters) and a 24-character date-time stamp.
+void write_banner(std::string_view version, std::string_view stamp);
+// Block 2, per run: the run number, the run title line (" Run title:  " and the data file's
+// first line, cut at 78 characters) and two empty lines.
+void write_run_header(int run, std::string_view title_line);
+// Blocks 3 and 4: points skipped at the start of the first run, dropped at the end of the last.
+void write_points_omitted_at_beginning(int count);
+void write_points_omitted_at_end(int count);
+// Block 5: where the missing standard deviations come from.
+void write_constant_error_source(double percent);
+void write_smoothed_error_source();
+// Block 6: the number of points after joining.
+void write_points_joined(int count);
+// Block 7: the factor that brought s to 4 pi sin(theta)/lambda in inverse angstrom.
+void write_angular_factor(double factor);
+// Block 8 (batch form only): the working-directory line.
+void write_working_directory();
+// Block 9: "   *******   " and the input-files line up to its last significant character.
+void write_input_files(std::string_view input_files_line);
+
+}  // namespace vard

@@ -1,0 +1,5 @@
+#include "vard/engine.hpp"
+
+// VARD: the interactive engine. It takes no command-line arguments; its settings come from
+// vard.cfg or the console dialogue.
+int main() { return vard::vard(); }

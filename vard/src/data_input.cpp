@@ -1,0 +1,124 @@
+#include "vard/data_input.hpp"
+
+#include <cstdint>
+#include <string>
+
+#include "engine_console.hpp"
+#include "keyword_answers.hpp"
+#include "numerics/numerical_helpers.hpp"
+#include "util/channels.hpp"
+#include "util/text.hpp"
+#include "vard/keyword_table.hpp"
+#include "vard/output_file.hpp"
+#include "vard/platform/clock.hpp"
+
+// The interactive engine's data input: the questions for the files, the two runs, and the
+// order of the preparation steps.
+
+namespace vard {
+
+namespace {
+
+constexpr std::size_t input_files_columns = 78;
+
+// Asks the keyword until the file it names opens on the data channel; returns the answer.
+std::string open_data_file(std::string_view keyword, int flag = 0) {
+    for (;;) {
+        std::string name = ctable(keyword, flag);
+        const int status = util::open_channel(data_channel, name, util::OpenMode::read);
+        if (status == 0) return name;
+        flag = status;
+    }
+}
+
+std::string open_output(EngineSession& session) {
+    int flag = 0;
+    for (;;) {
+        std::string name = ctable("OUTPUT", flag);
+        const int status = open_output_file(session, name);
+        if (status == 0) return name;
+        flag = status;
+    }
+}
+
+void write_banner_now() {
+    std::string stamp(24, ' ');
+    s_stamp(stamp);
+    write_banner(interactive_version, stamp);
+}
+
+// A data file that could not be read is asked for again, without a default.
+void forget_unreadable_file(std::string_view keyword) {
+    detail::console_list({" Error reading data file, please check it."});
+    KeywordEntry& entry = table_entry(keyword);
+    entry.status = EntryStatus::no_value;
+    entry.set_value("");
+}
+
+// The first data file, the output file and its banner, and the first run, asked again until
+// the first run holds a point.
+void read_first_run(EngineSession& session, JobState& job) {
+    for (;;) {
+        job.input1 = open_data_file("INPUT1");
+        job.output = open_output(session);
+        write_banner_now();
+        job.nskip1 = detail::ask_count("NSKIP1");
+        job.curve.clear();
+        if (read_run(data_channel, 1, job.nskip1, job.curve, job.titles[0]) == RunReading::read_error) {
+            forget_unreadable_file("INPUT1");
+            continue;
+        }
+        if (job.curve.size() > 0) break;
+        detail::console_list({" No data found on the first data file."});
+        KeywordEntry& entry = table_entry("INPUT1");
+        entry.status = EntryStatus::no_value;
+        entry.set_value(job.input1);
+    }
+    Curve& curve = job.curve;
+    curve.n1 = curve.size();
+    numerics::sort3(curve.s, curve.intensity, curve.err);
+    detail::console_record("(' Number of points in the run is ', I4)", {static_cast<std::int32_t>(curve.n1)});
+}
+
+bool names_no_file(std::string_view answer) { return answer.empty() || answer.front() == ' ' || answer.starts_with("none"); }
+
+// The second data file, if INPUT2 names one, read after the first run; NSKIP2 is asked with it.
+void read_second_run(JobState& job) {
+    int flag = 0;
+    for (;;) {
+        job.input2 = ctable("INPUT2", flag);
+        job.nskip2 = detail::ask_count("NSKIP2");
+        if (names_no_file(job.input2)) {
+            job.runs = 1;
+            return;
+        }
+        flag = util::open_channel(data_channel, job.input2, util::OpenMode::read);
+        if (flag != 0) continue;
+        job.runs = 2;
+        job.curve.truncate(job.curve.n1);
+        if (read_run(data_channel, 2, 0, job.curve, job.titles[1]) == RunReading::read) return;
+        forget_unreadable_file("INPUT2");
+    }
+}
+
+}  // namespace
+
+std::string input_files_line(const std::string& input1, const std::string& input2, int runs) {
+    std::string line = util::fixed_text(" Input file(s) : " + input1, input_files_columns);
+    if (runs == 2) {
+        line = util::fixed_text(line.substr(0, static_cast<std::size_t>(util::r02len(line))) + " + " + input2,
+                                input_files_columns);
+    }
+    return line;
+}
+
+void read_and_prepare_data(EngineSession& session, JobState& job) {
+    read_first_run(session, job);
+    read_second_run(job);
+    prepare_curve(job);
+    job.input_files_line = input_files_line(job.input1, job.input2, job.runs);
+    write_input_files(job.input_files_line);
+    if (detail::answered_yes("PLOINP")) plot_input_data(session, job);
+}
+
+}  // namespace vard

@@ -1,0 +1,78 @@
+#include <cctype>
+#include <string>
+
+#include "util/channels.hpp"
+#include "vard/data_input.hpp"
+#include "vard/engine.hpp"
+#include "vard/expert_parameters.hpp"
+#include "vard/keyword_table.hpp"
+#include "vard/output_file.hpp"
+
+// The job loop: one job after another until NEXTJOB says "N".
+
+namespace vard {
+
+namespace {
+
+// The keyword table and the configuration file are loaded in the first job; only the file's
+// first block is ever used. The plot terminals are chosen then, for the program's life.
+void load_keyword_table(EngineSession& session) {
+    tabini(configuration_channel, session.graphics_system);
+    session.screen_terminal = screen_terminal_name(session.graphics_system);
+    int flag = 0;
+    session.printer_terminal = printer_terminal_name(ctable("PRINTER", flag));
+    session.keyword_table_loaded = true;
+}
+
+char next_job_answer() {
+    int flag = 0;
+    const std::string answer = ctable("NEXTJOB", flag);
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(answer.empty() ? ' ' : answer.front())));
+}
+
+void ask_again(std::string_view keyword) { table_entry(keyword).status = EntryStatus::default_offered; }
+
+void keep_without_asking(std::string_view keyword, std::string_view value) {
+    KeywordEntry& entry = table_entry(keyword);
+    entry.set_value(value);
+    entry.status = EntryStatus::ready;
+}
+
+void keep_default_without_asking(std::string_view keyword) {
+    keep_without_asking(keyword, table_entry(keyword).default_text);
+}
+
+}  // namespace
+
+void prepare_next_job(const JobState& job, char next_job) {
+    KeywordEntry& input1 = table_entry("INPUT1");
+    input1.status = EntryStatus::default_offered;
+    input1.set_value(input1.default_text);
+    if (util::channel_is_open(kernel_channel)) util::rewind_channel(kernel_channel);
+    if (next_job == 'S') {
+        keep_without_asking("LKERN", "Y");
+        keep_without_asking("KERNEL", job.kernel_file);
+        for (const std::string_view keyword : {"NSKIP1", "NSKIP2", "ISCALE"}) keep_default_without_asking(keyword);
+    } else {
+        for (const std::string_view keyword : {"LKERN", "KERNEL", "NSKIP1", "NSKIP2", "ISCALE"}) ask_again(keyword);
+    }
+}
+
+int vard() {
+    EngineSession session = start_up();
+    for (;;) {
+        // A fresh job state frees both ends of p(r); the basis function starts without a power of r.
+        JobState job;
+        session.form.ipow = 0;
+        if (!session.keyword_table_loaded) load_keyword_table(session);
+        run_job_phases(session, job);
+        const char next_job = next_job_answer();
+        if (next_job == 'N') break;
+        prepare_next_job(job, next_job);
+    }
+    save_expert_parameters(session.expert);
+    for (const int channel : {data_channel, output_channel, kernel_channel, configuration_channel}) util::close_channel(channel);
+    return 0;
+}
+
+}  // namespace vard
