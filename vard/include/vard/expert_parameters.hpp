@@ -1,0 +1,50 @@
+#pragma once
+
+#include "numerics/criteria.hpp"
+
+// The criteria parameters of the engine (`vardexp`) with their names, and the expert-parameter
+// file that replaces them. They last for the whole program: an expert file read in one job, or a
+// weight or sigma changed in the results menu, stays in force for every later job.
+//
+// The expert-parameter file is text of four records, one column of ten characters per
+// criterion after a ten-character label:
+//     " Parameter" and the six names, right-justified    "(A10, 6A10)"
+//     " Weight   " and the six weights                  "(A10, 6F10.3)"
+//     " Sigma    " and the six sigmas                   "(A10, 6F10.3)"
+//     " Ideal    " and the six ideal values             "(A10, 6F10.3)"
+// On reading, the labels are ignored and a name is the rightmost six characters of its field.
+
+namespace vard {
+
+// The channel of the engine's side files: the expert-parameter, form-factor and beam-profile
+// files, one at a time.
+inline constexpr int side_file_channel = 3;
+
+struct ExpertParameters {
+    numerics::CriteriaParameters vardexp = numerics::initial_criteria_parameters();
+    numerics::CriterionNames names = numerics::initial_criterion_names();
+    // Set by the results menu when the user changes a weight or a sigma: only then does the end
+    // of the program offer to save the parameters.
+    bool changed = false;
+};
+
+// Reads the expert-parameter file open on `channel` from its start. Each record that is read
+// whole replaces its row at once, so a file that fails in its third record has replaced the
+// names and the weights. A value that is not a finite number fails its record. Returns 0, or the
+// nonzero status of the record that failed.
+int read_expert_file(int channel, ExpertParameters& expert);
+
+// Writes the four records on `channel`; 0 or the status of the write that failed.
+int write_expert_file(int channel, const ExpertParameters& expert);
+
+// The EXPERT question of a job's problem definition: "none" (its first four characters, in
+// lower case) or a blank answer keeps the parameters; otherwise the named file is read, and a
+// file that cannot be opened or read is asked for again as an invalid input.
+void ask_expert_file(ExpertParameters& expert);
+
+// The end of the program: only when a parameter was changed in the results menu (the flag is
+// cleared), asks on the console for a file name and writes the expert-parameter file there. A
+// blank answer, or a file that cannot be opened, saves nothing.
+void save_expert_parameters(ExpertParameters& expert);
+
+}  // namespace vard

@@ -1,0 +1,47 @@
+#include "vard/form_factor_file.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "util/record.hpp"
+
+namespace vard {
+
+FormFactorReading read_form_factor_file(int channel, numerics::BasisFunctionTable& form) {
+    std::int32_t count = 0;
+    std::int32_t power = 0;
+    double step = 0.0;
+    if (util::read_list(channel, {&count, &power, &step}) != 0) return FormFactorReading::unreadable;
+    if (count < 2 || count > numerics::BasisFunctionTable::capacity) return FormFactorReading::bad_count;
+    if (!(step > 0.0) || !std::isfinite(step)) return FormFactorReading::bad_step;
+
+    std::vector<double> values(static_cast<std::size_t>(count));
+    std::vector<util::InRef> variables;
+    variables.reserve(values.size());
+    for (double& value : values) variables.emplace_back(&value);
+    if (util::read_record(channel, "(8E10.3)", variables) != 0) return FormFactorReading::unreadable;
+    for (const double value : values) {
+        if (!std::isfinite(value)) return FormFactorReading::bad_value;
+    }
+
+    std::copy(values.begin(), values.end(), form.tab.begin());
+    form.ntab = count;
+    form.ipow = power;
+    form.step = step;
+    form.rstep = 1.0 / step;
+    return FormFactorReading::read;
+}
+
+std::string_view form_factor_refusal(FormFactorReading reading) {
+    switch (reading) {
+        case FormFactorReading::bad_count:
+            return " The number of form-factor values must be between 2 and 2500!";
+        case FormFactorReading::bad_step: return " The step of the form-factor table must be positive!";
+        case FormFactorReading::bad_value: return " A form-factor value is not a number!";
+        default: return {};
+    }
+}
+
+}  // namespace vard

@@ -1,0 +1,101 @@
+#include "vard/kernel_setup.hpp"
+
+#include <string>
+
+#include "engine_console.hpp"
+#include "kernel_compute.hpp"
+#include "problem_report.hpp"
+#include "util/build_variant.hpp"
+#include "util/stop.hpp"
+#include "vard/kernel_file.hpp"
+#include "vard/keyword_table.hpp"
+#include "vard/problem.hpp"
+#include "vard/problem_definition.hpp"
+
+namespace vard {
+
+namespace {
+
+std::string significant(const std::string& text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
+}
+
+KernelRecords records_of(const Problem& problem, const numerics::EndConditions& zero,
+                         const numerics::BasisFunctionTable& form) {
+    return {problem.job, problem.nr, problem.rmin, problem.rmax, problem.r_step, zero,
+            problem.design_matrix, form, problem.rad56};
+}
+
+void take_records(KernelRecords&& records, EngineSession& session, JobState& job) {
+    Problem& problem = job.problem;
+    problem.job = records.job;
+    problem.nr = records.nr;
+    problem.rmin = records.rmin;
+    problem.rmax = records.rmax;
+    problem.r_step = records.r_step;
+    problem.rad56 = records.rad56;
+    problem.design_matrix = std::move(records.matrix);
+    job.zero = records.zero;
+    session.form = records.form;
+    make_real_space_grid(problem, job.zero);
+}
+
+// The file's matrix with the problem it belongs to, when the file fits the current job.
+bool read_kernel(KernelFile& file, EngineSession& session, JobState& job) {
+    const KernelFileLimits limits{static_cast<int>(job.curve.size()), session.form.ntab,
+                                  util::build_variant().real_space_point_limit};
+    std::optional<KernelRecords> records = file.read(limits);
+    file.close();
+    if (!records) return false;
+    take_records(std::move(*records), session, job);
+
+    const Problem& problem = job.problem;
+    detail::write_kernel_read(problem.job, problem.nr, problem.rmin, problem.rmax);
+    if (dmax_smin_exceeds_pi(job.curve.s.front(), problem.rmax)) {
+        detail::write_range_warning(job.curve.s.front() * problem.rmax);
+    }
+    detail::write_end_conditions(job.zero, detail::Echo::console_too);
+    return true;
+}
+
+void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineSession& session,
+                              JobState& job) {
+    detail::compute_design_matrix(session, job);
+    if (!file.write(records_of(job.problem, job.zero, session.form))) {
+        util::stop_on_error("Error writing the kernel file " + significant(name));
+    }
+    file.close();
+}
+
+}  // namespace
+
+bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
+    Problem& problem = job.problem;
+    if (!util::build_variant().kernel_storage_file) {
+        detail::compute_design_matrix(session, job);
+    } else {
+        int kernel_flag = 0;
+        const std::string name = ctable("KERNEL", kernel_flag);
+        const bool reading = problem.kernel_source == KernelSource::read;
+        KernelFile file;
+        if (file.open(name, reading ? KernelFile::Mode::read : KernelFile::Mode::write) != 0) {
+            flag = 1;
+            return false;
+        }
+        job.kernel_file = significant(name);
+        if (reading) {
+            if (!read_kernel(file, session, job)) {
+                detail::console_list({" Error reading the kernel file !"});
+                flag = 1;
+                return false;
+            }
+        } else {
+            compute_and_store_kernel(file, name, session, job);
+        }
+    }
+    problem.imax = prepare_data_for_solve(problem.job, problem.rad56, job.curve);
+    return true;
+}
+
+}  // namespace vard
