@@ -1,0 +1,106 @@
+#include "vard/error_estimate.hpp"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine_console.hpp"
+#include "error_estimate_plot.hpp"
+#include "numerics/noise.hpp"
+#include "numerics/rg_i0.hpp"
+#include "solution_evaluation.hpp"
+#include "util/record.hpp"
+#include "util/text.hpp"
+#include "vard/keyword_table.hpp"
+#include "vard/platform/clock.hpp"
+
+namespace vard {
+
+namespace {
+
+// The answer does not begin with "N" or "n".
+bool not_declined(std::string_view keyword) {
+    int flag = 0;
+    const std::string answer = ctable(keyword, flag);
+    return answer.empty() || (answer.front() != 'N' && answer.front() != 'n');
+}
+
+// Sums of the squared deviations of the simulated solutions from the final one.
+struct Deviations {
+    std::vector<double> p;
+    double rg = 0.0;
+    double i0 = 0.0;
+};
+
+void simulate(SolveContext& context, int seed, Deviations& deviations) {
+    const Problem& problem = context.problem;
+    const Curve& curve = context.curve;
+    const SolutionState& state = context.state;
+    std::vector<double> noisy(curve.size());
+    std::vector<double> weighted(curve.size());
+    // Knots fixed to 0 by an end condition stay 0 in every simulation, as in p.
+    std::vector<double> simulated(problem.r.size(), 0.0);
+    for (int k = 0; k < monte_carlo_copies; ++k) {
+        numerics::random(curve.intensity, noisy, curve.err, next_noise_start(seed));
+        for (std::size_t i = 0; i < noisy.size(); ++i) weighted[i] = noisy[i] * state.weights[i];
+        detail::solve_at(context, weighted, state.alpha, numerics::SolverMode::new_data, simulated);
+        for (std::size_t j = 0; j < simulated.size(); ++j) {
+            const double d = state.p[j] - simulated[j];
+            deviations.p[j] += d * d;
+        }
+        // A distribution over a user-supplied form factor has no Rg and I(0).
+        if (problem.job == 2) continue;
+        double rg = 0.0;
+        double i0 = 0.0;
+        numerics::rgyri0(problem.job, context.form.ipow, problem.r, simulated, rg, i0);
+        i0 *= shell_factor(problem) * problem.imax;
+        deviations.rg += (state.rg_real - rg) * (state.rg_real - rg);
+        deviations.i0 += (state.i0_real - i0) * (state.i0_real - i0);
+    }
+}
+
+}  // namespace
+
+int monte_carlo_seed(std::string_view stamp) {
+    const std::string padded = util::fixed_text(stamp, 24);
+    const std::string text{padded[19], padded[20], padded[22], padded[23]};
+    for (const char c : text) {
+        if (c != ' ' && !std::isdigit(static_cast<unsigned char>(c))) return 0;
+    }
+    std::int32_t seed = 0;
+    if (util::read_record(text, "(I4)", {&seed}) != 0) return 0;
+    return seed;
+}
+
+int next_noise_start(int& seed) {
+    seed = (106 * seed + 1283) % 6075;
+    return (-6000 * seed) / 6075;
+}
+
+void estimate_errors(SolveContext& context) {
+    std::string stamp(24, ' ');
+    s_stamp(stamp);
+    estimate_errors(context, stamp);
+}
+
+void estimate_errors(SolveContext& context, std::string_view stamp) {
+    if (!not_declined("EVAERR")) return;
+    detail::console_record("(' Monte-Carlo simulations. Please wait...')");
+    SolutionState& state = context.state;
+    const double imax = context.problem.imax;
+    Deviations deviations;
+    deviations.p.assign(context.problem.r.size(), 0.0);
+    simulate(context, monte_carlo_seed(stamp), deviations);
+    state.p_error.resize(deviations.p.size());
+    for (std::size_t j = 0; j < deviations.p.size(); ++j) {
+        state.p_error[j] = std::sqrt(deviations.p[j] / monte_carlo_copies) * imax;
+    }
+    state.rg_error = std::sqrt(deviations.rg / monte_carlo_copies);
+    state.i0_error = std::sqrt(deviations.i0 / monte_carlo_copies);
+    detail::console_list({});
+    if (not_declined("PLOERR")) detail::plot_errors(context);
+}
+
+}  // namespace vard

@@ -1,0 +1,66 @@
+#include "solution_evaluation.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "numerics/criteria.hpp"
+#include "numerics/design_matrix.hpp"
+#include "util/stop.hpp"
+
+namespace vard::detail {
+
+namespace {
+
+// The part of p that the solver determines: knots izmin .. NR - izmax + 1.
+std::span<double> free_knots(const SolveContext& context, std::span<double> p) {
+    return p.subspan(static_cast<std::size_t>(context.zero.izmin - 1),
+                     static_cast<std::size_t>(context.problem.nf));
+}
+
+}  // namespace
+
+numerics::SolverBounds solver_bounds(const SolveContext& context) {
+    const std::span<const double> r = context.problem.r;
+    const double s1 = context.curve.s.front();
+    return {r[static_cast<std::size_t>(context.zero.izmin - 1)], r.back(), s1,
+            s1 + context.state.srange};
+}
+
+numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u, double alpha,
+                                numerics::SolverMode mode, std::span<double> p) {
+    SolutionState& state = context.state;
+    numerics::SolverResult result{0.0, 0.0};
+    const numerics::SolverStatus status =
+        numerics::ptimr(u, solver_bounds(context), context.problem.nf,
+                        static_cast<int>(context.curve.size()), free_knots(context, p), result, alpha,
+                        state.workspace, mode, state.q, context.zero);
+    if (status != numerics::SolverStatus::solved) {
+        util::stop_on_error("VARD: the regularised problem has no solution: " +
+                            std::string(numerics::solver_status_text(status)));
+    }
+    return result;
+}
+
+double score_solution(SolveContext& context, double alpha, const numerics::SolverResult& result) {
+    SolutionState& state = context.state;
+    context.vardexp.current[numerics::discrp] = std::sqrt(std::abs(result.discrepancy / state.srange));
+    solve_at(context, state.weighted_data, alpha * second_alpha_factor, numerics::SolverMode::new_alpha,
+             state.p2);
+    numerics::pticr3(context.problem.design_matrix, free_knots(context, state.p), state.ifit);
+    return rescore_solution(context);
+}
+
+double rescore_solution(SolveContext& context) {
+    const SolutionState& state = context.state;
+    const std::span<const double> r = context.problem.r;
+    numerics::expest(state.p, state.p2, r.front(), r.back(), context.curve.intensity, state.ifit, context.vardexp);
+    return context.vardexp.total;
+}
+
+double evaluate_alpha(SolveContext& context, double alpha) {
+    const numerics::SolverResult result =
+        solve_at(context, context.state.weighted_data, alpha, numerics::SolverMode::new_alpha, context.state.p);
+    return score_solution(context, alpha, result);
+}
+
+}  // namespace vard::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+
+#include "numerics/solver.hpp"
+#include "vard/solution.hpp"
+
+// The solves and scores that the ALPHA search, the final solution and the error estimate share.
+
+namespace vard::detail {
+
+// The second solution of every score is taken at this multiple of ALPHA (1.01 in single
+// precision).
+inline constexpr double second_alpha_factor = static_cast<double>(1.01f);
+
+// The solver's grid bounds: r(izmin) to r(NR), s(1) to s(1) + srange.
+numerics::SolverBounds solver_bounds(const SolveContext& context);
+
+// Solves at alpha in the given mode with the weighted data u into the free knots of p (NR
+// values; the fixed ends are left as they are). A status that gives no solution ends the
+// program with a clear message: no later step could use what the solver left.
+numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u, double alpha,
+                                numerics::SolverMode mode, std::span<double> p);
+
+// Scores the solution p that was just solved at alpha with the given result: DISCRP from its
+// discrepancy, the second solution at 1.01 alpha into p2, the fitted curve, the other criteria,
+// the estimates and the total, which it returns.
+double score_solution(SolveContext& context, double alpha, const numerics::SolverResult& result);
+
+// Scores the current solution again with the criteria parameters as they are now (DISCRP and
+// the solutions stay); returns the new total.
+double rescore_solution(SolveContext& context);
+
+// Solves at alpha (mode 1) and scores the solution.
+double evaluate_alpha(SolveContext& context, double alpha);
+
+}  // namespace vard::detail
