@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "numerics/numerical_helpers.hpp"
+#include "support/configuration.hpp"
 #include "support/engine_run.hpp"
 #include "support/solution_problem.hpp"
 #include "vard/problem.hpp"
@@ -33,7 +34,7 @@ using testing_support::write_file;
 constexpr double sphere_radius = 40.0;
 const double sphere_rg = std::sqrt(0.6) * sphere_radius;
 
-using Settings = std::vector<std::pair<std::string, std::string>>;
+using testing_support::Settings;
 
 // The settings of the sphere job: the whole dialogue is answered, so standard input can be
 // empty. ALPHA above 0 searches without the results dialogue; no plots.
@@ -47,24 +48,8 @@ const Settings sphere_settings = {
     {"EVAERR", "Yes"},      {"PLOERR", "No"},
 };
 
-// vard.cfg: a title line and "KEYWORD  [ value ]" records; the changes replace or add settings.
-// NEXTJOB "No" ends the file unless the run answers it on the console.
 std::string configuration(const Settings& changes, bool with_next_job = true) {
-    Settings settings = sphere_settings;
-    for (const auto& [keyword, value] : changes) {
-        bool replaced = false;
-        for (auto& setting : settings) {
-            if (setting.first == keyword) {
-                setting.second = value;
-                replaced = true;
-            }
-        }
-        if (!replaced) settings.emplace_back(keyword, value);
-    }
-    std::string text = "Whole jobs of the engine\n";
-    for (const auto& [keyword, value] : settings) text += keyword + std::string(9 - keyword.size(), ' ') + "[ " + value + " ]\n";
-    if (with_next_job) text += "NEXTJOB  [ No ]\n";
-    return text;
+    return testing_support::configuration("Whole jobs of the engine", sphere_settings, changes, with_next_job);
 }
 
 // A data file: the title, then s, I and err of the points s0 + i ds, i = 0 .. count - 1, with a

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/configuration.hpp"
 #include "support/engine_run.hpp"
 #include "support/output_blocks.hpp"
 
@@ -30,7 +31,7 @@ using testing_support::scratch_path;
 using testing_support::without_stamps;
 using testing_support::write_file;
 
-using Settings = std::vector<std::pair<std::string, std::string>>;
+using testing_support::Settings;
 
 // The answers every case starts from: one data file, nothing skipped, no plot, one job; a
 // second run scaled by the coefficient found; a computed kernel of a monodisperse particle up
@@ -45,26 +46,8 @@ const Settings base_settings = {
     {"PLOALPH", "No"},      {"PLORES", "No"},       {"EVAERR", "No"},       {"PLOERR", "No"},
 };
 
-// vard.cfg: a title line, then "KEYWORD  [ value ]" for the base settings with the case's
-// changes, and the NEXTJOB record unless the case leaves it out.
 std::string configuration(const Settings& changes, bool with_next_job = true) {
-    Settings settings = base_settings;
-    for (const auto& [keyword, value] : changes) {
-        bool replaced = false;
-        for (auto& setting : settings) {
-            if (setting.first == keyword) {
-                setting.second = value;
-                replaced = true;
-            }
-        }
-        if (!replaced) settings.emplace_back(keyword, value);
-    }
-    std::string text = "Test job of the engine\n";
-    for (const auto& [keyword, value] : settings) {
-        text += keyword + std::string(9 - keyword.size(), ' ') + "[ " + value + " ]\n";
-    }
-    if (with_next_job) text += "NEXTJOB  [ No ]\n";
-    return text;
+    return testing_support::configuration("Test job of the engine", base_settings, changes, with_next_job);
 }
 
 // The scattering of a homogeneous sphere of the radius (in the units of 1/s), 1000 at s = 0.
