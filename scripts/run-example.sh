@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the engine VARD on the sphere example in a copy of
-# its folder: vard.cfg answers every question, so the run needs no one at the console.
+# Installs what is missing, builds, and runs the suite's main job on a shipped example: the
+# classic runvard finds Dmax for the sphere curve of examples/sphere and writes the engine
+# output file, in a copy of that folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -9,17 +10,8 @@ scripts/setup.sh build
 
 work=$(mktemp -d)
 cp examples/sphere/* "$work"
-# Without a controlling terminal gnuplot's pause after each plot waits for no one; on a virtual
-# display (when xvfb-run is there) the plots need no screen either.
-runner=(setsid -w)
-if command -v xvfb-run >/dev/null; then
-  runner=(xvfb-run -a "${runner[@]}")
-else
-  unset DISPLAY
-fi
-(cd "$work" && "${runner[@]}" "$root/build/bin/VARD" </dev/null)
+(cd "$work" && "$root/build/bin/classic/runvard" sphere.dat </dev/null)
 
 echo
-echo "Engine output file:          $work/sphere.out"
-if [[ -f "$work/gnu-capture" ]]; then echo "Plot of the input data (PS): $work/gnu-capture"; fi
-echo "Example folder (a copy):     $work"
+echo "Engine output file: $work/sphere.out"
+echo "The interactive engine runs on the same folder with: (cd $work && $root/build/bin/VARD)"

@@ -141,8 +141,12 @@ int end_record(int channel) {
     return 0;
 }
 
-void flush_channel(int channel) {
-    if (std::FILE* output = output_stream(channel)) std::fflush(output);
+int flush_channel(int channel) {
+    std::FILE* output = output_stream(channel);
+    if (output == nullptr) return EBADF;
+    errno = 0;
+    if (std::fflush(output) != 0 || std::ferror(output)) return error_code();
+    return 0;
 }
 
 }  // namespace util

@@ -92,7 +92,7 @@ TEST_F(ChannelFile, WriteEmptiesAndAppendAdds) {
     ASSERT_EQ(util::open_channel(channel, path(), util::OpenMode::append), 0);
     EXPECT_EQ(util::write_text(channel, "more"), 0);
     EXPECT_EQ(util::end_record(channel), 0);
-    util::flush_channel(channel);
+    EXPECT_EQ(util::flush_channel(channel), 0);
     EXPECT_EQ(bytes(), "new\nmore\n");
 }
 
@@ -150,7 +150,16 @@ TEST(Channels, UnopenedChannel) {
     EXPECT_NE(util::write_text(80, "x"), 0);
     EXPECT_NE(util::end_record(80), 0);
     EXPECT_NE(util::rewind_channel(80), 0);
-    util::flush_channel(80);
+    EXPECT_NE(util::flush_channel(80), 0);
+}
+
+// A write that the buffer took but the file did not is only seen when the buffer is pushed out.
+TEST(Channels, FlushReportsAFailedWrite) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    ASSERT_EQ(util::open_channel(81, "/dev/full", util::OpenMode::write), 0);
+    EXPECT_EQ(util::write_text(81, "x"), 0);
+    EXPECT_NE(util::flush_channel(81), 0);
+    util::close_channel(81);
 }
 
 TEST(Channels, ConsoleOutput) {

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "batch_failure.hpp"
 #include "engine_console.hpp"
 #include "solution_records.hpp"
 #include "util/build_variant.hpp"
@@ -18,14 +19,14 @@ constexpr std::string_view alpha_table_row = "(1H , E11.4, 6F8.4, F9.5)";
 
 void write_row(int channel, double alpha, const numerics::CriteriaParameters& vardexp) {
     const numerics::CriteriaRow& c = vardexp.current;
-    util::require_record(
+    detail::require_written(
         util::write_record(channel, alpha_table_row, {alpha, c[0], c[1], c[2], c[3], c[4], c[5], vardexp.total}));
 }
 
 }  // namespace
 
 void file_record(std::string_view format, std::initializer_list<util::OutValue> values) {
-    util::require_record(util::write_record(output_channel, format, values));
+    detail::require_written(util::write_record(output_channel, format, values));
 }
 
 void file_and_console_record(std::string_view format, std::initializer_list<util::OutValue> values) {

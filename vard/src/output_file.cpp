@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "batch_failure.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
@@ -11,11 +12,11 @@ namespace vard {
 namespace {
 
 void write(std::string_view format, std::initializer_list<util::OutValue> values = {}) {
-    util::require_record(util::write_record(output_channel, format, values));
+    detail::require_written(util::write_record(output_channel, format, values));
 }
 
 void write_list(std::initializer_list<util::OutValue> values) {
-    util::require_record(util::write_list(output_channel, values));
+    detail::require_written(util::write_list(output_channel, values));
 }
 
 std::string_view significant(std::string_view text) {

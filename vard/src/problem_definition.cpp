@@ -11,7 +11,7 @@
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
-#include "util/stop.hpp"
+#include "batch_failure.hpp"
 #include "vard/expert_parameters.hpp"
 #include "vard/form_factor_file.hpp"
 #include "vard/kernel_setup.hpp"
@@ -186,7 +186,7 @@ bool dmax_smin_exceeds_pi(double s1, double rmax) { return s1 * rmax > pi_single
 
 void define_problem(EngineSession& session, JobState& job) {
     if (job.curve.size() < static_cast<std::size_t>(fewest_real_space_points)) {
-        util::stop_on_error("Too few data points: a distribution needs at least 5");
+        detail::fail_job("Too few data points: a distribution needs at least 5");
     }
     ask_expert_file(session.expert);
     int flag = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "batch_failure.hpp"
 #include "engine_console.hpp"
 #include "util/record.hpp"
 #include "vard/output_file.hpp"
@@ -14,7 +15,7 @@ namespace {
 constexpr std::string_view pairs_format = "(4(F10.4,E10.3))";
 
 void file_record(std::string_view format, std::initializer_list<util::OutValue> values = {}) {
-    util::require_record(util::write_record(output_channel, format, values));
+    detail::require_written(util::write_record(output_channel, format, values));
 }
 
 void report(Echo echo, std::string_view format, std::initializer_list<util::OutValue> values = {}) {
@@ -29,7 +30,7 @@ void write_pairs(std::span<const double> t, std::span<const double> weights, int
         values.emplace_back(t[k]);
         values.emplace_back(weights[k]);
     }
-    util::require_record(util::write_record(output_channel, pairs_format, values));
+    detail::require_written(util::write_record(output_channel, pairs_format, values));
 }
 
 }  // namespace
@@ -88,7 +89,7 @@ void write_beam_profile(std::string_view name, const numerics::BeamProfile& beam
                 {0.75 * beam.bstep});
     std::vector<util::OutValue> values;
     for (int k = 0; k < beam.nbeam; ++k) values.emplace_back(prof[k]);
-    util::require_record(util::write_record(output_channel, "(8E10.3)", values));
+    detail::require_written(util::write_record(output_channel, "(8E10.3)", values));
 }
 
 void write_wavelength(const numerics::WavelengthMoments& moments, std::span<const double> tl,

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "batch_failure.hpp"
 #include "engine_console.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
@@ -167,7 +168,7 @@ RunReading read_run(int channel, int run, int start_skip, Curve& curve, std::str
     DataLines lines(channel);
     const int title_status = lines.read_title(title);
     // A file without even a title line is not a data file: nothing to ask again about.
-    if (title_status < 0) util::require_record(title_status);
+    if (title_status < 0) detail::require_record(title_status);
     if (title_status > 0) return RunReading::read_error;
     show_title(run, title);
 

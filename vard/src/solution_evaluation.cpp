@@ -5,7 +5,7 @@
 
 #include "numerics/criteria.hpp"
 #include "numerics/design_matrix.hpp"
-#include "util/stop.hpp"
+#include "batch_failure.hpp"
 
 namespace vard::detail {
 
@@ -35,8 +35,8 @@ numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u
                         static_cast<int>(context.curve.size()), free_knots(context, p), result, alpha,
                         state.workspace, mode, state.q, context.zero);
     if (status != numerics::SolverStatus::solved) {
-        util::stop_on_error("VARD: the regularised problem has no solution: " +
-                            std::string(numerics::solver_status_text(status)));
+        detail::fail_job("VARD: the regularised problem has no solution: " +
+                         std::string(numerics::solver_status_text(status)));
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "batch_failure.hpp"
 #include "engine_console.hpp"
 #include "numerics/design_matrix.hpp"
 #include "solution_records.hpp"
@@ -23,7 +24,7 @@ constexpr std::string_view real_space_errors_format =
 constexpr std::string_view criteria_values_row = "(A10, 6F10.3)";
 
 void write_values_row(int channel, std::string_view label, const numerics::CriteriaRow& v) {
-    util::require_record(util::write_record(channel, criteria_values_row, {label, v[0], v[1], v[2], v[3], v[4], v[5]}));
+    detail::require_written(util::write_record(channel, criteria_values_row, {label, v[0], v[1], v[2], v[3], v[4], v[5]}));
 }
 
 // The distribution's title and column header for each system type.
@@ -70,19 +71,19 @@ void write_distribution_heading(const SolveContext& context) {
 
 void write_criteria_table(int channel, const numerics::CriteriaParameters& vardexp,
                           const numerics::CriterionNames& names) {
-    util::require_record(util::write_record(channel, criteria_names_row,
+    detail::require_written(util::write_record(channel, criteria_names_row,
                                             {" Parameter", names[0], names[1], names[2], names[3], names[4], names[5]}));
     write_values_row(channel, " Weight   ", vardexp.weight);
     write_values_row(channel, " Sigma    ", vardexp.sigma);
     write_values_row(channel, " Ideal    ", vardexp.ideal);
     write_values_row(channel, " Current  ", vardexp.current);
-    util::require_record(util::write_record(channel, "(16X, '- - - - - - - - - - - - - - - - - - - - - - - - - ')"));
+    detail::require_written(util::write_record(channel, "(16X, '- - - - - - - - - - - - - - - - - - - - - - - - - ')"));
     write_values_row(channel, " Estimate ", vardexp.estimate);
 }
 
 void write_ranges(int channel, const SolveContext& context, double highest_alpha) {
     const std::span<const double> r = context.problem.r;
-    util::require_record(util::write_record(
+    detail::require_written(util::write_record(
         channel,
         "(/'  Angular   range    :     from ', F9.4,'   to ', F9.4 ,        "
         "/'  Real space range   :     from ', F9.2,'   to ', F9.2 ,       "
@@ -94,7 +95,7 @@ void write_ranges(int channel, const SolveContext& context, double highest_alpha
 void write_current_solution(int channel, const SolveContext& context) {
     const SolutionState& state = context.state;
     const double total = context.vardexp.total;
-    util::require_record(util::write_record(
+    detail::require_written(util::write_record(
         channel,
         "( '  Current ALPHA         : ', E11.3,                            "
         "'   Rg :',E11.3,  '   I(0) : ',  E11.3, /                  "

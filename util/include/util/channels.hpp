@@ -36,7 +36,8 @@ std::optional<std::string> read_line(int channel);
 int write_text(int channel, std::string_view text);
 // Ends the current record of a writable channel (LF); 0 on success.
 int end_record(int channel);
-// Pushes buffered output of a channel out to its file or terminal.
-void flush_channel(int channel);
+// Pushes buffered output of a channel out to its file or terminal; 0 on success, else an
+// errno-style code (also when an earlier write to the channel failed, or it is not writable).
+int flush_channel(int channel);
 
 }  // namespace util

@@ -8,7 +8,7 @@
 // The engine output file: the permanent record of every job, read back by other programs of
 // the suite line by line, so that every line written here keeps its exact layout. It is open
 // on output_channel from a job's OUTPUT question until the program ends; a write that fails
-// ends the program (exit status 2).
+// ends the program (exit status 2), or only the call inside a batch call.
 
 namespace vard {
 
@@ -16,6 +16,7 @@ inline constexpr int output_channel = 2;
 
 // The version texts of the banner, 31 characters.
 inline constexpr std::string_view interactive_version = " Version 4.6                   ";
+inline constexpr std::string_view batch_version = " Version 4.5a revised 09/02/02 ";
 
 // Opens the output file for a job. A file already open under the same name stays open where it
 // is, so that this job's blocks follow the earlier jobs'; another name closes the earlier file

@@ -1,0 +1,20 @@
+#pragma once
+
+// The classic runvard: finds Dmax of one SAS data file by running the engine's batch form over
+// trial values and writes the engine output file at the best one.
+
+namespace runvard {
+
+// Exit statuses of the program.
+inline constexpr int exit_success = 0;
+inline constexpr int exit_error = 1;        // bad command line, too few points, a failed final run
+inline constexpr int exit_no_rg = 2;        // "Could not find Rg"
+inline constexpr int exit_no_dmax = 3;      // "Cannot define Dmax"
+inline constexpr int exit_data_file = 7;    // the data file cannot be loaded or read
+
+// Runs the program on the command line set with util::set_command_line. Result lines go to
+// standard output, messages to standard error. Returns the exit status; -h, -v and command-line
+// errors end the process themselves.
+int runvard_classic_main();
+
+}  // namespace runvard

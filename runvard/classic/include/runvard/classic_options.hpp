@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Command line of the classic runvard: runvard [OPTIONS] FILE.
+
+namespace runvard {
+
+inline constexpr std::size_t data_file_length = 256;
+inline constexpr std::size_t output_name_length = 512;
+
+struct ClassicOptions {
+    std::string file = std::string(data_file_length, ' ');  // FILE, validated readable
+    double rg = -1.0;                                        // <= 0: not given
+    std::int32_t skip = 0;                                   // first points to leave out, >= 0
+    std::string output;                                      // "NUL" (blank-padded): not given
+};
+
+// Reads the command line set with util::set_command_line. -h and -v print their text and end
+// the program with status 0; every error ends it with an "error: ..." or "getopt error: ..."
+// line on standard error and status 1 (a negative skip included).
+ClassicOptions get_options();
+
+// The help text; ends the program with status 0.
+[[noreturn]] void usage();
+// "runvard (r5575)"; ends the program with status 0.
+[[noreturn]] void version();
+
+// True for an output name that asks for no file: its first three characters are "NUL".
+bool names_no_output(std::string_view output);
+
+// The output name derived from the data-file name: the name without its directory part and
+// without its last four characters, followed by ".out" (so it lies in the current folder).
+std::string default_output_name(std::string_view data_file);
+
+}  // namespace runvard

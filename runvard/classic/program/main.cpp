@@ -1,0 +1,8 @@
+#include "runvard/classic_main.hpp"
+#include "util/options.hpp"
+
+// runvard: automatic Dmax and the engine output file for one SAS data file.
+int main(int argc, char** argv) {
+    util::set_command_line(argc, argv);
+    return runvard::runvard_classic_main();
+}

@@ -1,0 +1,130 @@
+#include "runvard/classic_main.hpp"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runvard/classic_options.hpp"
+#include "runvard/curve_analysis.hpp"
+#include "runvard/dmax_scan.hpp"
+#include "runvard/file_identity.hpp"
+#include "runvard/loader.hpp"
+#include "util/channels.hpp"
+#include "util/record.hpp"
+#include "util/system_information.hpp"
+#include "util/text.hpp"
+#include "vard/batch.hpp"
+
+namespace runvard {
+
+namespace {
+
+constexpr int data_channel = 2;
+constexpr int max_points = 5000;
+// Sort the points by s and merge points of equal s.
+constexpr int sort_and_merge = 2;
+// The fewest points the engine is given.
+constexpr int min_used_points = 2;
+
+struct Curve {
+    std::vector<double> s = std::vector<double>(max_points, 0.0);
+    std::vector<double> intensity = std::vector<double>(max_points, 0.0);
+    std::vector<double> error = std::vector<double>(max_points, 0.0);
+    int n = 0;
+};
+
+void report(std::string_view text) { util::write_list(util::standard_error, {text}); }
+
+std::string trimmed(std::string_view text) { return std::string(text.substr(0, util::r02len(text))); }
+
+// The engine reads the data file itself; skip and nskip2 select the same points there.
+struct EngineCall {
+    const std::string& file;
+    int skip;
+    int nskip2;
+
+    vard::BatchStatus run(std::string_view output, double dmax, TrialResult& result) const {
+        double constant = 0.0;
+        double i0 = 0.0;
+        return vard::vard_(file, output, dmax, skip, nskip2, constant, result.real_rg, i0, result.total);
+    }
+};
+
+}  // namespace
+
+int runvard_classic_main() {
+    util::fill_system_information();
+    ClassicOptions options = get_options();
+    if (trimmed(options.output) == "NUL") options.output = default_output_name(options.file);
+    if (!names_no_output(options.output) && same_file(options.output, options.file)) {
+        report("error: output file would overwrite the input data file: " + trimmed(options.output));
+        return exit_error;
+    }
+
+    Curve curve;
+    std::string title(256, ' ');
+    int columns = 0;
+    int header_lines = 0;
+    int status = 0;
+    loadatfmy(LoadMode::read_sas, data_channel, options.file, title, curve.s, curve.intensity, curve.error,
+              curve.n, columns, header_lines, sort_and_merge, status);
+    if (status < 0) return exit_data_file;
+
+    const int n = trimmed_count(std::span<const double>(curve.intensity).first(static_cast<std::size_t>(curve.n)));
+    const int skip = options.skip;
+    if (n < min_used_points) {
+        report("No intensity values (positive) found");
+        return exit_error;
+    }
+    if (skip + 1 >= n) {
+        report("error: skipping " + std::to_string(skip) + " points leaves fewer than 2 of the " +
+               std::to_string(n) + " usable data points");
+        return exit_error;
+    }
+    const double s1 = curve.s[static_cast<std::size_t>(skip)];
+    if (!(s1 > 0.0)) {
+        report("error: the first data point used has s <= 0; leave it out with --skip");
+        return exit_error;
+    }
+
+    const RgEstimate estimate = radius_of_gyration(curve.s, curve.intensity, curve.error, n, skip, options.rg);
+    if (!(estimate.rg > 0.0)) {
+        report("Could not find Rg");
+        return exit_no_rg;
+    }
+    const int m = points_within(curve.s, n, estimate.rg, estimate.limit);
+    if (m - skip < min_used_points) {
+        report("error: fewer than 2 data points after the skipped ones lie within the Guinier-scaled range");
+        return exit_error;
+    }
+    const EngineCall engine{options.file, skip, std::max(0, curve.n - m)};
+
+    const std::string no_output = util::fixed_text("NUL", output_name_length);
+    const ScanResult scan = scan_dmax(estimate.rg, s1, [&](double dmax) -> std::optional<TrialResult> {
+        TrialResult trial;
+        if (engine.run(no_output, dmax, trial) == vard::BatchStatus::input_unreadable) return std::nullopt;
+        return trial;
+    });
+    if (scan.input_failed) {
+        report("error: unable to read input file: " + trimmed(options.file));
+        return exit_data_file;
+    }
+    if (!scan.accepted) {
+        report("Cannot define Dmax");
+        return exit_no_dmax;
+    }
+
+    util::write_list(util::console_output, {"Dmax = ", scan.dmax, " Total = ", scan.total});
+    TrialResult final_run;
+    const vard::BatchStatus final_status = engine.run(options.output, scan.dmax, final_run);
+    if (final_status != vard::BatchStatus::ok) {
+        report("error: the final run at Dmax failed (" + std::string(vard::batch_status_text(final_status)) +
+               "); no output file " + trimmed(options.output));
+        return final_status == vard::BatchStatus::input_unreadable ? exit_data_file : exit_error;
+    }
+    util::write_list(util::console_output, {"Guinier = ", estimate.rg, " Vard = ", final_run.real_rg});
+    return exit_success;
+}
+
+}  // namespace runvard

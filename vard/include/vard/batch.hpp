@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string_view>
+
+// The batch form of the engine: one complete job without any dialogue, for front ends that
+// call it once per trial maximum size. Every keyword takes the batch build's built-in value,
+// overridden by the call's arguments; nothing is written on the console, nothing is plotted
+// and no kernel-storage file is read or written. Link variant_batch.
+
+namespace vard {
+
+// How a batch call ended. Only `ok` sets the out-parameters; any other status leaves them as
+// they were before the call.
+enum class BatchStatus {
+    ok,
+    // The data file does not exist or cannot be read (it is never created).
+    input_unreadable,
+    // The output file cannot be opened for writing, or it is the data file itself (which is
+    // then left as it is).
+    output_unwritable,
+    // The job could not run to its end: Dmax not positive or a skip outside 0..9999, a data file
+    // without usable points, too few points left after the skips, or a problem the engine
+    // cannot set up or solve.
+    job_failed,
+    // The job ran but the output file could not be completely written.
+    output_write_failed,
+};
+
+// Runs one job on the data file `data_file` (its first 256 characters are significant) with
+// RMAX = dmax and p(r) = 0 at both ends, skipping nskip1 points at the start and nskip2 at the
+// end of the data. The engine output file is written under `output_file` (its first 256
+// characters significant, trailing blanks ignored), replacing any earlier file of that name;
+// a name beginning with "NUL" asks for no output file. On success: constant = 1e-4, rg and i0
+// the real-space Rg and I(0) (in the units of the input intensities), total the total estimate
+// of the accepted solution (0 to 1). Never ends the process, never reads the console, and
+// never creates the data file. When a job fails after its output file was opened, what was
+// written so far stays in that file.
+BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
+                  double& constant, double& rg, double& i0, double& total);
+
+// A short English description of a status, for the front end's error messages.
+std::string_view batch_status_text(BatchStatus status);
+
+}  // namespace vard

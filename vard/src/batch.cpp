@@ -1,0 +1,76 @@
+#include "vard/batch.hpp"
+
+#include <exception>
+
+#include "batch_failure.hpp"
+#include "batch_job.hpp"
+#include "util/channels.hpp"
+#include "vard/data_input.hpp"
+#include "vard/engine.hpp"
+#include "vard/keyword_table.hpp"
+#include "vard/output_file.hpp"
+
+// The entry of the batch form: every way a job can fail becomes the call's status, so that the
+// front end decides what to report and the process goes on.
+
+namespace vard {
+
+namespace {
+
+// What lasts from call to call: the criteria parameters and the basis-function table.
+EngineSession& batch_session() {
+    static EngineSession session;
+    return session;
+}
+
+// Each call's files are closed when it ends, however it ends.
+class CallChannels {
+public:
+    CallChannels() = default;
+    CallChannels(const CallChannels&) = delete;
+    CallChannels& operator=(const CallChannels&) = delete;
+    ~CallChannels() {
+        for (const int channel : {output_channel, configuration_channel, data_channel}) util::close_channel(channel);
+    }
+};
+
+BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchResults& results) {
+    const detail::BatchCallScope scope;
+    const CallChannels channels;
+    try {
+        return detail::run_batch_job(batch_session(), arguments, results);
+    } catch (const detail::JobFailure& failure) {
+        return failure.write_failure ? BatchStatus::output_write_failed : BatchStatus::job_failed;
+    } catch (const KeywordUnanswerable&) {
+        return BatchStatus::job_failed;
+    } catch (const std::exception&) {
+        return BatchStatus::job_failed;
+    }
+}
+
+}  // namespace
+
+BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
+                  double& constant, double& rg, double& i0, double& total) {
+    detail::BatchResults results;
+    const BatchStatus status = run_guarded({data_file, output_file, dmax, nskip1, nskip2}, results);
+    if (status != BatchStatus::ok) return status;
+    constant = 1.0e-4;
+    rg = results.rg;
+    i0 = results.i0;
+    total = results.total;
+    return status;
+}
+
+std::string_view batch_status_text(BatchStatus status) {
+    switch (status) {
+        case BatchStatus::ok: return "the job is done";
+        case BatchStatus::input_unreadable: return "the data file does not exist or cannot be read";
+        case BatchStatus::output_unwritable: return "the output file cannot be written";
+        case BatchStatus::job_failed: return "the engine could not run the job on these data";
+        case BatchStatus::output_write_failed: return "the output file could not be completely written";
+    }
+    return "unknown status";
+}
+
+}  // namespace vard

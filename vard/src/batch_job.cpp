@@ -1,0 +1,152 @@
+#include "batch_job.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "batch_data_input.hpp"
+#include "batch_failure.hpp"
+#include "util/channels.hpp"
+#include "util/int_to_text.hpp"
+#include "util/number_to_text.hpp"
+#include "util/system_information.hpp"
+#include "vard/data_input.hpp"
+#include "vard/engine.hpp"
+#include "vard/error_estimate.hpp"
+#include "vard/keyword_table.hpp"
+#include "vard/output_file.hpp"
+#include "vard/problem_definition.hpp"
+#include "vard/solution.hpp"
+
+namespace vard::detail {
+
+namespace {
+
+// Both file names count up to this many characters.
+constexpr std::size_t name_columns = 256;
+// Where the blocks of a call without an output file go: every writer of the job then runs
+// as usual and nothing is kept.
+constexpr const char* discarded_output = "/dev/null";
+// The skips are read back from the table with "(BN,I4)".
+constexpr int largest_skip = 9999;
+
+// The first `length` characters of a blank-padded argument.
+std::string_view argument_prefix(std::string_view argument, std::size_t length) {
+    return argument.substr(0, std::min(argument.size(), length));
+}
+
+// The batch form's date-time text, the platform's conventional 24 characters
+// ("Mon Dec 14 11:02:46 2026"); the Monte-Carlo seed is taken from its year.
+std::string batch_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    const std::size_t length = std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+    return std::string(text, length);
+}
+
+void set_keyword(std::string_view keyword, std::string_view value) { table_entry(keyword).set_value(value); }
+
+std::string count_text(int value) {
+    std::string text(value_length(), ' ');
+    int used = 0;
+    int ierr = 0;
+    util::r02i2c1(value, text, used, ierr);
+    return text;
+}
+
+std::string real_text(double value) {
+    std::string text(value_length(), ' ');
+    int used = 0;
+    int ierr = 0;
+    util::r02r2c3(text, value, used, 1, ierr);
+    return text;
+}
+
+// The built-in table with the call's arguments: one job of type 0 on [0, Dmax] with p(r) = 0
+// at both ends and no slit smearing.
+void load_call_table(const EngineSession& session, const BatchArguments& arguments) {
+    tabini(configuration_channel, session.graphics_system);
+    set_keyword("NSKIP1", count_text(arguments.nskip1));
+    set_keyword("NSKIP2", count_text(arguments.nskip2));
+    set_keyword("JOBTYP", "0");
+    set_keyword("RMIN", "0");
+    set_keyword("RMAX", real_text(arguments.dmax));
+    set_keyword("LZRMIN", "Yes");
+    set_keyword("LZRMAX", "Yes");
+    for (const std::string_view keyword : {"AH1", "LH1", "AW1", "LW1"}) set_keyword(keyword, "0");
+}
+
+bool usable_arguments(const BatchArguments& arguments) {
+    const auto usable_skip = [](int skip) { return skip >= 0 && skip <= largest_skip; };
+    return std::isfinite(arguments.dmax) && arguments.dmax > 0.0 && usable_skip(arguments.nskip1) &&
+           usable_skip(arguments.nskip2);
+}
+
+bool names_no_output(std::string_view name) { return name.starts_with("NUL"); }
+
+// Writing the output file over the data file would destroy the data before they are read.
+bool same_file(const std::string& data_file, const std::string& output_file) {
+    std::error_code error;
+    return std::filesystem::equivalent(data_file, output_file, error);
+}
+
+std::string trimmed(std::string_view text) {
+    const std::size_t last = text.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+}
+
+BatchStatus open_output(EngineSession& session, const BatchArguments& arguments, const std::string& stamp) {
+    if (names_no_output(arguments.output_file)) {
+        return util::open_channel(output_channel, discarded_output, util::OpenMode::write) == 0
+                   ? BatchStatus::ok
+                   : BatchStatus::output_unwritable;
+    }
+    const std::string data_name = trimmed(argument_prefix(arguments.data_file, name_columns));
+    const std::string output_name = trimmed(argument_prefix(arguments.output_file, name_columns));
+    if (same_file(data_name, output_name)) return BatchStatus::output_unwritable;
+    if (open_output_file(session, output_name) != 0) return BatchStatus::output_unwritable;
+    write_banner(batch_version, stamp);
+    return BatchStatus::ok;
+}
+
+// The phases after data input, as in the interactive engine; the total estimate is taken from
+// the accepted solution before the noisy copies are solved.
+void solve_job(EngineSession& session, JobState& job, const std::string& stamp, BatchResults& results) {
+    define_problem(session, job);
+    run_alpha_search(session, job);
+    run_results(session, job);
+    results.total = session.expert.vardexp.total;
+    SolveContext context = solve_context(session, job);
+    estimate_errors(context, stamp);
+    write_distribution(context);
+    results.rg = job.solution.rg_real;
+    results.i0 = job.solution.i0_real;
+}
+
+}  // namespace
+
+BatchStatus run_batch_job(EngineSession& session, const BatchArguments& arguments, BatchResults& results) {
+    if (!usable_arguments(arguments)) throw JobFailure("Dmax must be positive and the skips 0 to 9999");
+    util::fill_system_information();
+    session.graphics_system = graphics_system_name(util::system_information().operating_system);
+    session.form.ipow = 0;
+    JobState job;
+    load_call_table(session, arguments);
+
+    const std::string data_name(argument_prefix(arguments.data_file, name_columns));
+    if (util::open_channel(data_channel, data_name, util::OpenMode::read) != 0) return BatchStatus::input_unreadable;
+    const std::string stamp = batch_stamp();
+    if (const BatchStatus status = open_output(session, arguments, stamp); status != BatchStatus::ok) return status;
+
+    if (!read_batch_data(job, trimmed(data_name))) return BatchStatus::input_unreadable;
+    solve_job(session, job, stamp, results);
+    if (util::flush_channel(output_channel) != 0) return BatchStatus::output_write_failed;
+    return BatchStatus::ok;
+}
+
+}  // namespace vard::detail

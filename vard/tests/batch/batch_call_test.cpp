@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "../support/console.hpp"
+#include "../support/files.hpp"
+#include "../support/problem_job.hpp"
+#include "vard/batch.hpp"
+
+// The batch form of the engine as its front end calls it: one job per call, results in the
+// out-parameters and the output file, every failure a status, never a word on the console.
+
+namespace vard {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double sphere_radius = 50.0;
+constexpr double sphere_dmax = 100.0;
+
+// The sphere's curve up to s R = 12 with 1 % noise, as a data file with a title line.
+std::string sphere_file_text() {
+    const Curve curve = testing_support::sphere_curve(200, 0.0012, sphere_radius, true);
+    std::string text = "Homogeneous sphere, R = 50\n";
+    char line[80];
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        std::snprintf(line, sizeof line, "%14.6e %14.6e %14.6e\n", curve.s[i], curve.intensity[i], curve.err[i]);
+        text += line;
+    }
+    return text;
+}
+
+// What a call hands back; the sentinels show whether the call set them.
+struct CallResults {
+    BatchStatus status = BatchStatus::ok;
+    double constant = -1.0;
+    double rg = -1.0;
+    double i0 = -1.0;
+    double total = -1.0;
+    std::string console;
+};
+
+class BatchCallTest : public testing::Test {
+protected:
+    void SetUp() override {
+        directory_ = testing_support::make_directory("batch");
+        previous_ = fs::current_path();
+        fs::current_path(directory_);
+        testing_support::write_file("sphere.dat", sphere_file_text());
+    }
+
+    void TearDown() override { fs::current_path(previous_); }
+
+    static CallResults call(std::string_view data, std::string_view output, double dmax = sphere_dmax,
+                            int nskip1 = 0, int nskip2 = 0) {
+        CallResults results;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        results.status = vard_(data, output, dmax, nskip1, nskip2, results.constant, results.rg, results.i0,
+                               results.total);
+        results.console = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        return results;
+    }
+
+    static std::vector<std::string> files_here() {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    static void expect_unchanged(const CallResults& results) {
+        EXPECT_EQ(results.constant, -1.0);
+        EXPECT_EQ(results.rg, -1.0);
+        EXPECT_EQ(results.i0, -1.0);
+        EXPECT_EQ(results.total, -1.0);
+    }
+
+    std::string directory_;
+    fs::path previous_;
+};
+
+TEST_F(BatchCallTest, SphereGivesItsRgAndIntensityAndASensibleTotal) {
+    const CallResults results = call("sphere.dat", "sphere.out");
+    ASSERT_EQ(results.status, BatchStatus::ok) << batch_status_text(results.status);
+    EXPECT_EQ(results.constant, 1.0e-4);
+    EXPECT_NEAR(results.rg, std::sqrt(0.6) * sphere_radius, 0.02 * std::sqrt(0.6) * sphere_radius);
+    const double volume = 4.0 * std::numbers::pi * std::pow(sphere_radius, 3) / 3.0;
+    EXPECT_NEAR(results.i0, volume, 0.03 * volume);
+    EXPECT_GT(results.total, 0.3);
+    EXPECT_LE(results.total, 1.0);
+    EXPECT_EQ(results.console, "");
+}
+
+// The front end ranks trial sizes by the total estimate: a Dmax well below the particle's size
+// scores lower than the true one.
+TEST_F(BatchCallTest, TooSmallDmaxScoresLower) {
+    const CallResults small = call("sphere.dat", "NUL", 0.7 * sphere_dmax);
+    const CallResults right = call("sphere.dat", "NUL", sphere_dmax);
+    ASSERT_EQ(small.status, BatchStatus::ok);
+    ASSERT_EQ(right.status, BatchStatus::ok);
+    EXPECT_LT(small.total, right.total - 0.2);
+}
+
+TEST_F(BatchCallTest, OutputFileHoldsOneJobUnderTheGivenName) {
+    ASSERT_EQ(call("sphere.dat", "sphere.out").status, BatchStatus::ok);
+    const std::string text = testing_support::read_file("sphere.out");
+    EXPECT_NE(text.find(" Version 4.5a revised 09/02/02 "), std::string::npos);
+    EXPECT_NE(text.find("   *******   Working Directory :\n   *******    Input file(s) : sphere.dat\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("Real space: Rg ="), std::string::npos);
+    EXPECT_EQ(text.find("Number of points omitted"), std::string::npos);
+    // A second call under the same name replaces the file: still one banner.
+    ASSERT_EQ(call("sphere.dat", "sphere.out").status, BatchStatus::ok);
+    const std::string again = testing_support::read_file("sphere.out");
+    EXPECT_EQ(again.find("V A R D"), again.rfind("V A R D"));
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"sphere.dat", "sphere.out"}));
+}
+
+TEST_F(BatchCallTest, BlankPaddedArgumentsNameTheFiles) {
+    std::string data = "sphere.dat";
+    data.resize(256, ' ');
+    std::string output = "padded.out";
+    output.resize(512, ' ');
+    ASSERT_EQ(call(data, output).status, BatchStatus::ok);
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"padded.out", "sphere.dat"}));
+}
+
+TEST_F(BatchCallTest, SkippedPointsAreReported) {
+    ASSERT_EQ(call("sphere.dat", "skip.out", sphere_dmax, 5, 3).status, BatchStatus::ok);
+    const std::string text = testing_support::read_file("skip.out");
+    EXPECT_NE(text.find(" Number of points omitted at the beginning:           5"), std::string::npos);
+    EXPECT_NE(text.find(" Number of points omitted at the end:           3"), std::string::npos);
+}
+
+TEST_F(BatchCallTest, NulNamesNoOutputFile) {
+    for (const std::string_view name : {"NUL", "NUL.out", "NULL"}) {
+        const CallResults results = call("sphere.dat", name);
+        EXPECT_EQ(results.status, BatchStatus::ok) << name;
+        EXPECT_GT(results.rg, 0.0) << name;
+    }
+    EXPECT_EQ(files_here(), std::vector<std::string>{"sphere.dat"});
+}
+
+TEST_F(BatchCallTest, CallsWithTheSameArgumentsAgree) {
+    const CallResults first = call("sphere.dat", "NUL");
+    const CallResults second = call("sphere.dat", "NUL");
+    ASSERT_EQ(first.status, BatchStatus::ok);
+    ASSERT_EQ(second.status, BatchStatus::ok);
+    EXPECT_EQ(first.rg, second.rg);
+    EXPECT_EQ(first.i0, second.i0);
+    EXPECT_EQ(first.total, second.total);
+}
+
+TEST_F(BatchCallTest, MissingDataFileIsReturnedAndNotCreated) {
+    const CallResults results = call("missing.dat", "missing.out");
+    EXPECT_EQ(results.status, BatchStatus::input_unreadable);
+    expect_unchanged(results);
+    EXPECT_EQ(results.console, "");
+    EXPECT_EQ(files_here(), std::vector<std::string>{"sphere.dat"});
+}
+
+TEST_F(BatchCallTest, UnreadableDataFileIsReturned) {
+    fs::create_directory("folder.dat");
+    const CallResults results = call("folder.dat", "NUL");
+    EXPECT_EQ(results.status, BatchStatus::input_unreadable);
+    expect_unchanged(results);
+}
+
+TEST_F(BatchCallTest, UnwritableOutputIsReturned) {
+    const CallResults results = call("sphere.dat", "no/such/folder/x.out");
+    EXPECT_EQ(results.status, BatchStatus::output_unwritable);
+    expect_unchanged(results);
+}
+
+TEST_F(BatchCallTest, OutputOverTheDataFileIsRefused) {
+    const std::string before = testing_support::read_file("sphere.dat");
+    for (const std::string_view name : {"sphere.dat", "./sphere.dat"}) {
+        const CallResults results = call("sphere.dat", name);
+        EXPECT_EQ(results.status, BatchStatus::output_unwritable) << name;
+        expect_unchanged(results);
+    }
+    EXPECT_EQ(testing_support::read_file("sphere.dat"), before);
+}
+
+TEST_F(BatchCallTest, FailedWriteIsAnErrorStatus) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const CallResults results = call("sphere.dat", "/dev/full");
+    EXPECT_EQ(results.status, BatchStatus::output_write_failed);
+    expect_unchanged(results);
+    EXPECT_EQ(results.console, "");
+}
+
+// Data and arguments the engine cannot make a job of: each ends the call, not the process.
+TEST_F(BatchCallTest, JobsThatCannotRunReturnAFailure) {
+    testing_support::write_file("empty.dat", "");
+    testing_support::write_file("title.dat", "Only a title\n\n");
+    testing_support::write_file("words.dat", "Title\nno numbers here\nat all\n");
+    struct Case {
+        std::string data;
+        double dmax;
+        int nskip1;
+        int nskip2;
+    };
+    const std::vector<Case> cases = {
+        {"empty.dat", sphere_dmax, 0, 0},    // not even a title line
+        {"title.dat", sphere_dmax, 0, 0},    // no data
+        {"words.dat", sphere_dmax, 0, 0},    // no data
+        {"sphere.dat", sphere_dmax, 197, 0}, // three points left
+        {"sphere.dat", sphere_dmax, 0, 200}, // the end skip takes every point
+        {"sphere.dat", 0.0, 0, 0},           // Dmax not positive
+        {"sphere.dat", -50.0, 0, 0},
+        {"sphere.dat", std::nan(""), 0, 0},
+        {"sphere.dat", sphere_dmax, -1, 0},  // negative skips
+        {"sphere.dat", sphere_dmax, 0, -1},
+        {"sphere.dat", sphere_dmax, 10000, 0},
+    };
+    for (const Case& c : cases) {
+        const CallResults results = call(c.data, "NUL", c.dmax, c.nskip1, c.nskip2);
+        EXPECT_EQ(results.status, BatchStatus::job_failed) << c.data << " " << c.dmax << " " << c.nskip1 << " " << c.nskip2;
+        expect_unchanged(results);
+        EXPECT_EQ(results.console, "") << c.data;
+    }
+    // The engine is still usable after the failures.
+    EXPECT_EQ(call("sphere.dat", "NUL").status, BatchStatus::ok);
+}
+
+TEST(BatchStatusText, EveryStatusHasItsOwnText) {
+    const std::vector<BatchStatus> statuses = {BatchStatus::ok, BatchStatus::input_unreadable,
+                                               BatchStatus::output_unwritable, BatchStatus::job_failed,
+                                               BatchStatus::output_write_failed};
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        EXPECT_FALSE(batch_status_text(statuses[i]).empty());
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(batch_status_text(statuses[i]), batch_status_text(statuses[j]));
+    }
+}
+
+}  // namespace
+}  // namespace vard
