@@ -7,8 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "vard/keyword_table.hpp"
 
@@ -18,23 +21,53 @@
 
 namespace vard::testing_support {
 
+// The scratch files and folders of this test process, removed when it ends. Death-test
+// children inherit the list but leave it alone: the parent still reads what they wrote.
+class ScratchRegistry {
+public:
+    ScratchRegistry(const ScratchRegistry&) = delete;
+    ScratchRegistry& operator=(const ScratchRegistry&) = delete;
+    static ScratchRegistry& instance() {
+        static ScratchRegistry registry;
+        return registry;
+    }
+    void add(const std::string& path) { paths_.push_back(path); }
+    ~ScratchRegistry() {
+        if (getpid() != owner_) return;
+        std::error_code ignored;
+        for (const std::string& path : paths_) std::filesystem::remove_all(path, ignored);
+    }
+
+private:
+    ScratchRegistry() = default;
+    pid_t owner_ = getpid();
+    std::vector<std::string> paths_;
+};
+
 // A fresh path in the temporary folder, named after the test and this process, so that a
 // death-test child that re-executes the test makes its own.
 inline std::string scratch_path(const std::string& tag) {
     static int serial = 0;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    return testing::TempDir() + "vard_" + test->name() + "_" + tag + "_" +
-           std::to_string(getpid()) + "_" + std::to_string(++serial);
+    std::string path = testing::TempDir() + "vard_" + test->name() + "_" + tag + "_" + std::to_string(getpid()) +
+                       "_" + std::to_string(++serial);
+    ScratchRegistry::instance().add(path);
+    return path;
 }
 
 inline void write_file(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-// A new empty directory; its path ends with a slash.
+// A new empty directory; its path ends with a slash. mkdtemp picks a name no one holds, so a
+// folder left over by an earlier run (whose process had the same id) can never be in the way.
 inline std::string make_directory(const std::string& tag) {
-    const std::string path = scratch_path(tag);
-    if (mkdir(path.c_str(), 0700) != 0) std::abort();
+    std::string path = scratch_path(tag) + "_XXXXXX";
+    if (mkdtemp(path.data()) == nullptr) {
+        std::perror(("cannot make the test folder " + path).c_str());
+        std::abort();
+    }
+    ScratchRegistry::instance().add(path);
     return path + "/";
 }
 
