@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "graphics/plot.hpp"
 #include "support/open_plot.hpp"
+#include "test_support/text_shape.hpp"
 
 namespace graphics {
 namespace {
@@ -14,13 +14,21 @@ using namespace testing_support;
 
 const std::string common_head[] = {"set noxzeroaxis", "set noyzeroaxis", "unset timestamp",
                                    "set zero 1e-20",  "set pointsize 0.75", "set bar small"};
-const std::regex stamp_label(R"(set label 1 "   \d\d-[A-Z][a-z]{2}-\d{4}   \d\d:\d\d:\d\d" at screen 0\.01,0\.98 left)");
+
+// The label that stamps the plot with the date and time of the run.
+bool is_stamp_label(const std::string& line) {
+    const std::string head = "set label 1 \"   ";
+    const std::string tail = "\" at screen 0.01,0.98 left";
+    return line.size() > head.size() + tail.size() && line.starts_with(head) && line.ends_with(tail) &&
+           test_support::has_shape(line.substr(head.size(), line.size() - head.size() - tail.size()),
+                                   "99-Aaa-9999   99:99:99");
+}
 
 void expect_head(const std::vector<std::string>& lines, const std::vector<std::string>& first_lines) {
     ASSERT_GE(lines.size(), first_lines.size() + 7);
     for (std::size_t i = 0; i < first_lines.size(); ++i) EXPECT_EQ(lines[i], first_lines[i]);
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(lines[first_lines.size() + i], common_head[i]);
-    EXPECT_TRUE(std::regex_match(lines[first_lines.size() + 6], stamp_label)) << lines[first_lines.size() + 6];
+    EXPECT_TRUE(is_stamp_label(lines[first_lines.size() + 6])) << lines[first_lines.size() + 6];
 }
 
 TEST(ScriptHead, BothScriptsBeginWithTerminalSettingsAndStamp) {

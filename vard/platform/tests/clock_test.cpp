@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+
+#include "test_support/text_shape.hpp"
 
 namespace vard {
 namespace {
+
+using test_support::has_shape;
 
 std::tm broken_down(int year, int month, int day, int hour, int minute, int second) {
     std::tm time{};
@@ -53,26 +56,26 @@ TEST(ClockTexts, MonthOutsideTheYearStaysBlank) {
 }
 
 TEST(ClockNow, TimeAndDateHaveTheirLayout) {
-    EXPECT_TRUE(std::regex_match(s_timech(), std::regex(R"(\d\d:\d\d:\d\d)"))) << s_timech();
-    EXPECT_TRUE(std::regex_match(s_datech(), std::regex(R"(\d\d-[A-Z][a-z]{2}-\d{4})"))) << s_datech();
+    EXPECT_TRUE(has_shape(s_timech(), "99:99:99")) << s_timech();
+    EXPECT_TRUE(has_shape(s_datech(), "99-Aaa-9999")) << s_datech();
 }
 
 TEST(ClockNow, StampIsCutOrPaddedToTheResult) {
-    const std::string date_and_hours = R"(  \d\d-[A-Z][a-z]{2}-\d{4}   \d\d:)";
+    const std::string date_and_hours = "  99-Aaa-9999   99:";
     const struct {
         std::size_t length;
-        std::string pattern;
+        std::string shape;
     } cases[] = {
-        {24, date_and_hours + R"(\d\d:\d\d)"},
-        {20, date_and_hours + R"(\d)"},
-        {30, date_and_hours + R"(\d\d:\d\d      )"},
+        {24, date_and_hours + "99:99"},
+        {20, date_and_hours + "9"},
+        {30, date_and_hours + "99:99      "},
         {0, ""},
     };
     for (const auto& c : cases) {
         std::string result(c.length, 'x');
         s_stamp(result);
         EXPECT_EQ(result.size(), c.length);
-        EXPECT_TRUE(std::regex_match(result, std::regex(c.pattern))) << "[" << result << "]";
+        EXPECT_TRUE(has_shape(result, c.shape)) << "[" << result << "]";
     }
 }
 

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "console.hpp"
 #include "files.hpp"
+#include "test_support/text_shape.hpp"
 
 // Running the built VARD program in a folder of its own, and reading what it wrote.
 
@@ -60,17 +60,7 @@ inline void remove_run_files(const std::string& directory) { std::filesystem::re
 
 // Whether the line is a banner's stamp line: 52 blanks, then "DD-Mon-YYYY   HH:MM:SS".
 inline bool is_stamp_line(std::string_view line) {
-    const std::string_view shape = "99-Aaa-9999   99:99:99";
-    if (line.size() != 52 + shape.size() || line.find_first_not_of(' ') != 52) return false;
-    for (std::size_t i = 0; i < shape.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[52 + i]);
-        const bool fits = shape[i] == '9' ? std::isdigit(c) != 0
-                          : shape[i] == 'A' ? std::isupper(c) != 0
-                          : shape[i] == 'a' ? std::islower(c) != 0
-                                            : c == static_cast<unsigned char>(shape[i]);
-        if (!fits) return false;
-    }
-    return true;
+    return test_support::has_shape(line, std::string(52, ' ') + "99-Aaa-9999   99:99:99");
 }
 
 // The text with every stamp line replaced by "<stamp>", so that a whole output file can be
