@@ -6,30 +6,11 @@
 # Usage: bench/vard_job.sh [path/to/VARD] [repetitions]
 # Prints the time of every run and the best of them.
 set -euo pipefail
-program=${1:-$(dirname "$0")/../build/bin/VARD}
-repetitions=${2:-5}
-if [[ ! -x "$program" ]]; then
-  echo "No VARD program at $program; build the tree first." >&2
-  exit 1
-fi
-program=$(realpath "$program")
+source "$(dirname "$0")/common.sh"
+default_program=$(dirname "$0")/../build/bin/VARD
+bench_setup "$@"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-# s = 0.0008 i, i = 1..500; the noise is Gaussian (Box-Muller) from a fixed seed.
-awk 'BEGIN {
-  srand(20240611)
-  pi = atan2(0, -1); radius = 40; i0 = 4 * pi * radius^3 / 3
-  print "Sphere of radius 40, 500 points, 1 % noise"
-  for (i = 1; i <= 500; i++) {
-    s = 0.0008 * i; x = s * radius
-    a = 3 * (sin(x) - x * cos(x)) / (x * x * x)
-    exact = i0 * a * a; err = 0.01 * exact
-    u = rand(); v = rand(); if (u < 1e-300) u = 1e-300
-    printf "%.6e %.6e %.6e\n", s, exact + err * sqrt(-2 * log(u)) * cos(2 * pi * v), err
-  }
-}' > "$work/sphere.dat"
+write_sphere_curve "$work/sphere.dat" 40 0.0008 20240611 0
 
 cat > "$work/vard.cfg" <<'CFG'
 Benchmark: one job of 500 points with the error estimate
@@ -59,19 +40,6 @@ PLOERR   [ No ]
 NEXTJOB  [ No ]
 CFG
 
-best=""
-for ((k = 1; k <= repetitions; k++)); do
-  rm -f "$work/vard.out" "$work/kern.bin"
-  start=$(date +%s.%N)
-  (cd "$work" && "$program" </dev/null >console.txt 2>&1) || {
-    echo "VARD failed:" >&2
-    cat "$work/console.txt" >&2
-    exit 1
-  }
-  end=$(date +%s.%N)
-  seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
-  echo "run $k: $seconds s"
-  if [[ -z "$best" ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
-done
+time_runs sh -c 'rm -f vard.out kern.bin && exec "$0"' "$program"
 grep -q "Real space: Rg" "$work/vard.out" || { echo "The job wrote no results." >&2; exit 1; }
 echo "VARD job, 500 points, error estimate on: best of $repetitions runs $best s"
