@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -237,8 +236,7 @@ TEST(RunReaderTest, SecondRunFindsNoRoomWhenTheFirstFilledTheCurve) {
 }
 
 TEST(RunReaderTest, UnreadableFileTakesTheReadErrorPath) {
-    const std::string folder = scratch_path("folder");
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string folder = testing_support::make_directory("folder");
     ASSERT_EQ(util::open_channel(data_channel, folder, util::OpenMode::read), 0);
     Curve curve;
     std::string title;
