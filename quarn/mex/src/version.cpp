@@ -1,0 +1,4 @@
+#include "mex/mex.hpp"
+
+// Compiled into every plug-in: the host asks it which interface the plug-in was built for.
+extern "C" const char* mexVersion() { return "MATLAB 5.0 native"; }
