@@ -1,59 +1,17 @@
 #include "program_support.hpp"
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <random>
-#include <sstream>
-#include <stdexcept>
 #include <vector>
 
 namespace runvard_test {
 
-TempFolder::TempFolder() {
-    std::string pattern = "/tmp/runvard_classic_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = buffer.data();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
-
 ProgramRun run_runvard(const std::string& folder, const std::string& arguments) {
-    const std::string out = folder + "/.stdout";
-    const std::string err = folder + "/.stderr";
-    const std::string command = "cd '" + folder + "' && '" + RUNVARD_PROGRAM + "' " + arguments + " >'" + out +
-                                "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = read_file(out);
-    run.err = read_file(err);
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
-    return run;
+    std::vector<std::string> words{"runvard"};
+    for (std::string& word : test_support::words_of(arguments)) words.push_back(std::move(word));
+    return test_support::run_program(RUNVARD_PROGRAM, folder, std::move(words));
 }
 
 void write_sphere_curve(const std::string& path, double radius, int points, unsigned seed) {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Running a built program of the suite in a folder of its own, for the whole-program tests.
+
+namespace test_support {
+
+// A fresh folder under /tmp, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+struct ProgramRun {
+    int status = -1;  // the exit status, or -1 when a signal ended the program
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with exactly this argument vector (program name included) in `folder`, with
+// standard input from `input_file`; no shell is involved.
+ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
+                       const std::string& input_file = "/dev/null");
+
+// The words of a text separated by blanks.
+std::vector<std::string> words_of(const std::string& text);
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& text);
+bool file_exists(const std::string& path);
+
+}  // namespace test_support

@@ -1,0 +1,3 @@
+#include "tolmar/program.hpp"
+
+int main(int argc, char** argv) { return tolmar::run_tolmar(argc, argv); }
