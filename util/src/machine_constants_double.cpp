@@ -2,6 +2,7 @@
 #include "machine_probe_steps.hpp"
 #include "machine_probes.hpp"
 #include "machine_requests.hpp"
+#include "machine_roundoff_check.hpp"
 #include "util/machine_constants.hpp"
 
 // The double-precision family of machine constants and its probes.
@@ -25,5 +26,7 @@ const GammaArgumentRange<double>& x02mdc6() { return gamma_argument_range<double
 double x02rmdc(int code) { return real_constant<double>(code); }
 
 int x02imdc(int code) { return integer_constant<double>(code); }
+
+void X02MDC7(double x, int base, double& left, double& q) { q = check_roundoff<double>(x, base, left, probe_sum); }
 
 }  // namespace util

@@ -2,6 +2,7 @@
 #include "machine_probe_steps.hpp"
 #include "machine_probes.hpp"
 #include "machine_requests.hpp"
+#include "machine_roundoff_check.hpp"
 #include "util/machine_constants.hpp"
 
 // The single-precision family of machine constants and its probes.
@@ -25,5 +26,7 @@ const GammaArgumentRange<float>& x02mdcs6() { return gamma_argument_range<float>
 float x02rmdcs(int code) { return real_constant<float>(code); }
 
 int x02imdcs(int code) { return integer_constant<float>(code); }
+
+void X02MDCS7(float x, int base, float& left, float& q) { q = check_roundoff<float>(x, base, left, probe_sum); }
 
 }  // namespace util

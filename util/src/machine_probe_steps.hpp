@@ -6,6 +6,8 @@
 
 #include "machine_probe_arithmetic.hpp"
 #include "machine_probes.hpp"
+#include "machine_roundoff_check.hpp"
+#include "util/build_variant.hpp"
 #include "util/messages.hpp"
 
 // The probing of an arithmetic (Malcolm's method as refined by Gentleman and Marovich),
@@ -47,6 +49,13 @@ ArithmeticModel probe_arithmetic_model() {
     while (c == one) {
         a *= 2;
         c = probe_sum(probe_sum(a, one), -a);
+    }
+    if (build_variant().roundoff_guards) {
+        // A wider register can make the successor look exact beyond the precision.
+        Real left = 0;
+        Real q = 0;
+        roundoff_check(Real(0.3) / a, 16, left, q);
+        a = std::min(a, probe_sum(q, one));
     }
     // b: the first power of two that changes a; the step it makes is the base.
     Real b = 1;

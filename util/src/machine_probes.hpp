@@ -57,6 +57,7 @@ struct FamilyNames<double> {
     static constexpr std::string_view gamma_probe = "X02MDC6";
     static constexpr std::string_view real_request = "X02RMDC";
     static constexpr std::string_view integer_request = "X02IMDC";
+    static constexpr std::string_view roundoff_check = "X02MDC7";
 };
 
 template <>
@@ -66,6 +67,7 @@ struct FamilyNames<float> {
     static constexpr std::string_view gamma_probe = "X02MDCS6";
     static constexpr std::string_view real_request = "X02RMDCS";
     static constexpr std::string_view integer_request = "X02IMDCS";
+    static constexpr std::string_view roundoff_check = "X02MDCS7";
 };
 
 // Kept after the first call: precision limits, arithmetic model, Gamma argument range.
@@ -78,6 +80,11 @@ int x02mdc4(double start, int base);
 MaximumExponent<double> x02mdc5(int base, int digits, int minimum_exponent, bool ieee);
 // Ends the program when a bound of the range cannot be found.
 const GammaArgumentRange<double>& x02mdc6();
+// outplot's check of the floating roundoff near 1/x (x a relative precision): returns q, the
+// largest number to which 1 can still be added exactly, and sets left to 1/(q + 1). Warns
+// about an arithmetic that keeps wider intermediates or loses precision gradually; ends the
+// program when the search for q does not converge.
+void X02MDC7(double x, int base, double& left, double& q);
 
 const PrecisionLimits<float>& x02mdcs1();
 const ArithmeticModel& x02mdcs2();
@@ -85,5 +92,6 @@ MinimumExponent<float> x02mdcs3(int base, int digits);
 int x02mdcs4(float start, int base);
 MaximumExponent<float> x02mdcs5(int base, int digits, int minimum_exponent, bool ieee);
 const GammaArgumentRange<float>& x02mdcs6();
+void X02MDCS7(float x, int base, float& left, float& q);
 
 }  // namespace util

@@ -13,6 +13,7 @@ const BuildVariant& build_variant() {
         .solver_overflow_guards = true,
         .real_space_point_limit = 101,
         .kernel_storage_file = false,
+        .roundoff_guards = false,
     };
     return variant;
 }

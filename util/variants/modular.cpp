@@ -13,6 +13,7 @@ const BuildVariant& build_variant() {
         .solver_overflow_guards = false,
         .real_space_point_limit = 256,
         .kernel_storage_file = true,
+        .roundoff_guards = false,
     };
     return variant;
 }

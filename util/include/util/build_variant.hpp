@@ -35,6 +35,10 @@ struct BuildVariant {
     // The interactive engine keeps each job's design matrix in the kernel-storage file; the
     // batch form computes it anew in every call and neither reads nor writes that file.
     bool kernel_storage_file;
+    // outplot's machine-constant probes round every operand through memory and check the
+    // floating roundoff (warning, or ending the program when it cannot be controlled); the
+    // check's results also give the left precision, real code 10 and integer code 17.
+    bool roundoff_guards;
 };
 
 const BuildVariant& build_variant();
