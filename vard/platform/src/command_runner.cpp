@@ -10,40 +10,13 @@
 #include "util/messages.hpp"
 #include "util/text.hpp"
 #include "vard/platform/command.hpp"
+#include "vard/platform/posix_handles.hpp"
 
 extern char** environ;
 
 namespace vard {
 
 namespace {
-
-// A file descriptor owned by a scope; -1 holds nothing.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return descriptor_; }
-
-private:
-    int descriptor_;
-};
-
-// The file actions of one posix_spawn call.
-class SpawnActions {
-public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
 
 int open_for_reading(const char* path) { return ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY); }
 
@@ -79,9 +52,9 @@ int run_command(std::span<const std::string> arguments, ChildInput input) {
     if (arguments.empty()) return report_start_failure(EINVAL);
     int input_descriptor = -1;
     if (const int error = open_child_input(input, input_descriptor)) return report_start_failure(error);
-    const Descriptor child_input(input_descriptor);
+    const FileDescriptor child_input(input_descriptor);
 
-    SpawnActions actions;
+    SpawnFileActions actions;
     if (child_input.get() >= 0) {
         if (const int error = posix_spawn_file_actions_adddup2(actions.get(), child_input.get(), STDIN_FILENO)) {
             return report_start_failure(error);
