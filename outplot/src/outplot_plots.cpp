@@ -1,0 +1,66 @@
+#include "outplot/outplot_plots.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "outplot/platform.hpp"
+#include "outplot/start_plotter.hpp"
+
+namespace outplot {
+
+namespace {
+
+constexpr int intensity_attempts = 5;
+constexpr int distribution_attempts = 25;
+constexpr double retry_wait = 0.2;
+
+bool readable(const std::string& name) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(name, ignored)) return false;
+    const std::ifstream file(name);
+    return file.is_open();
+}
+
+}  // namespace
+
+bool plot_when_ready(std::span<const std::string> files, std::span<const std::string> arguments,
+                     int attempts) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        bool ready = true;
+        for (const std::string& file : files) ready = ready && readable(file);
+        if (ready) {
+            S_WAIT(0.1);
+            S_WAIT(0.2);
+            start_program(arguments);
+            S_WAIT(retry_wait);
+            return true;
+        }
+        S_WAIT(retry_wait);
+    }
+    return false;
+}
+
+void show_plots(const CurveFileNames& names, DistributionKind kind, const PlotFlags& flags) {
+    if (flags.intensities) {
+        const std::string files[] = {names.jexp, names.jreg, names.ireg};
+        plot_when_ready(files, intensity_plot_arguments(names), intensity_attempts);
+    }
+    if (flags.distribution && kind != DistributionKind::none) {
+        const std::string y_title = kind == DistributionKind::volume ? "V(R)" : "P(R)";
+        const std::string files[] = {names.pr_norm};
+        plot_when_ready(files, distribution_plot_arguments(names, "R", y_title), distribution_attempts);
+    }
+}
+
+void remove_curve_files(const CurveFileNames& names) {
+    S_WAIT(1.0);
+    for (const std::string& name : names.all()) {
+        // Only files: a folder that happens to carry a curve file's name stays.
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(std::filesystem::symlink_status(name, ignored)))
+            std::filesystem::remove(name, ignored);
+    }
+}
+
+}  // namespace outplot

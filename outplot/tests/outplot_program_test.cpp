@@ -1,0 +1,404 @@
+// Whole-program tests: build/bin/outplot in a folder of its own, with a fake plotter first on
+// PATH that records how it was started and copies the curve files it was given.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/fake_plotter.hpp"
+#include "test_support/program_run.hpp"
+
+namespace {
+
+using outplot_test::FakePlotter;
+using test_support::file_exists;
+using test_support::read_file;
+using test_support::run_program;
+using test_support::TempFolder;
+using test_support::write_file;
+using Words = std::vector<std::string>;
+
+const Words intensity_options{"/BC=15", "/WX=10", "/WY=5", "/WW=40", "/WH=40", "/EXITCR"};
+
+Words intensity_call(const std::string& base) {
+    Words words{"_Jexp_" + base + ".dat", "_Jreg_" + base + ".dat", "_Ireg_" + base + ".dat"};
+    words.insert(words.end(), intensity_options.begin(), intensity_options.end());
+    return words;
+}
+
+Words distribution_call(const std::string& normalised_file, const std::string& y_title) {
+    return {"/A",     normalised_file, "/BC=15", "/WX=51", "/WY=5",         "/WW=40",
+            "/WH=40", "/THICK",        "/ERR",   "/XT=R",  "/YT=" + y_title, "/EXITCR"};
+}
+
+// Two runs of layout 4.x, the second with a 2-column distribution ended by the Rg lines.
+const std::string two_runs =
+    "  VARD banner\n"
+    "      S          J EXP       ERROR       J REG       I REG\n"
+    "\n"
+    "  0.0000E+00                                      0.1000E+03\n"
+    "  0.1000E-01  0.9000E+02  0.1000E+01  0.9100E+02  0.9200E+02\n"
+    "           Distance distribution  function of particle  \n"
+    "       R          P(R)      ERROR\n"
+    "\n"
+    "  0.0000E+00  0.0000E+00  0.0000E+00\n"
+    "  0.1000E+01  0.3000E+01  0.1000E+00\n"
+    "  0.2000E+01  0.0000E+00  0.0000E+00\n"
+    "          Reciprocal space: Rg =   11.11     , I(0) =   0.1000E+03\n"
+    "     Real space: Rg =   12.34 +- 0.028  I(0) =   0.1000E+03 +-  0.2697E+01\n"
+    "      S          J EXP       ERROR       J REG       I REG\n"
+    "  0.2000E-01  0.8000E+02  0.2000E+01  0.8100E+02  0.8200E+02\n"
+    "  0.3000E-01  0.7000E+02  0.3000E+01  0.7100E+02  0.7200E+02\n"
+    "       R          P(R)      ERROR\n"
+    "  0.0000E+00  0.1000E+01\n"
+    "  0.2000E+01  0.1000E+01\n"
+    "          Reciprocal space: Rg =   21.5      , I(0) =   0.1000E+03\n"
+    "     Real space: Rg =   22.5 +- 0.028  I(0) =   0.1000E+03 +-  0.2697E+01\n";
+
+struct Outcome {
+    test_support::ProgramRun run;
+    std::vector<outplot_test::PlotterCall> calls;
+};
+
+// Runs outplot in the folder with the words after the program name.
+Outcome run_outplot(const TempFolder& folder, const FakePlotter& plotter, const Words& words,
+                    std::size_t expected_calls, const std::string& input = "/dev/null") {
+    Words argv{"outplot"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    Outcome outcome;
+    outcome.run = run_program(OUTPLOT_PROGRAM, folder.path(), argv, input);
+    outcome.calls = plotter.calls(expected_calls);
+    return outcome;
+}
+
+TEST(OutplotProgram, KeepsTheFiveCurveFilesOfTheChosenRunWithK) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/1", "/K"}, 2);
+    EXPECT_EQ(outcome.run.status, 0) << outcome.run.err;
+    EXPECT_EQ(read_file(folder.file("_Jexp_two.dat")),
+              " Jexp from \"two.out\" for run #  1\n"
+              "     0.10000E-01    0.90000E+02    0.10000E+01\n");
+    EXPECT_EQ(read_file(folder.file("_Jreg_two.dat")),
+              " Jreg from \"two.out\" for run #  1\n"
+              "     0.10000E-01    0.91000E+02\n");
+    EXPECT_EQ(read_file(folder.file("_Ireg_two.dat")),
+              " \"two.out\" run No. 1\n"
+              "     0.00000E+00    0.10000E+03\n"
+              "     0.10000E-01    0.92000E+02\n");
+    EXPECT_EQ(read_file(folder.file("_Pr_two.dat")),
+              "\"two.out\" run No. 1 RgRec=11.11 RgReal=12.34 Y-scale depends in I(s)\n"
+              "     0.00000E+00    0.00000E+00    0.00000E+00\n"
+              "     0.10000E+01    0.30000E+01    0.10000E+00\n"
+              "     0.20000E+01    0.00000E+00    0.00000E+00\n");
+    EXPECT_EQ(read_file(folder.file("_PrN_two.dat")),
+              "\"two.out\" run No. 1 RgRec=11.11 RgReal=12.34 Normalized to unity area\n"
+              "     0.00000E+00    0.00000E+00    0.00000E+00\n"
+              "     0.10000E+01    0.75000E+00    0.25000E-01\n"
+              "     0.20000E+01    0.00000E+00    0.00000E+00\n");
+    ASSERT_EQ(outcome.calls.size(), 2u);
+    EXPECT_EQ(outcome.calls[0].arguments, intensity_call("two"));
+    EXPECT_EQ(outcome.calls[1].arguments, distribution_call("_PrN_two.dat", "P(R)"));
+    EXPECT_EQ(plotter.copy_of("_PrN_two.dat"), read_file(folder.file("_PrN_two.dat")));
+    EXPECT_EQ(plotter.copy_of("_Ireg_two.dat"), read_file(folder.file("_Ireg_two.dat")));
+}
+
+TEST(OutplotProgram, RemovesTheCurveFilesWithoutKAfterThePlotterHasReadThem) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out"}, 2);
+    EXPECT_EQ(outcome.run.status, 0) << outcome.run.err;
+    for (const char* name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Ireg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
+        EXPECT_FALSE(file_exists(folder.file(name))) << name;
+    ASSERT_EQ(outcome.calls.size(), 2u);
+    // The last run by default. Its rows have two words, but the line that ends the table has
+    // more, so the files get a third column of zero errors.
+    EXPECT_EQ(plotter.copy_of("_PrN_two.dat"),
+              "\"two.out\" run No. 2 RgRec=21.50 RgReal=22.50 Normalized to unity area\n"
+              "     0.00000E+00    0.50000E+00    0.00000E+00\n"
+              "     0.20000E+01    0.50000E+00    0.00000E+00\n");
+    EXPECT_EQ(plotter.copy_of("_Jexp_two.dat"),
+              " Jexp from \"two.out\" for run #  2\n"
+              "     0.20000E-01    0.80000E+02    0.20000E+01\n"
+              "     0.30000E-01    0.70000E+02    0.30000E+01\n");
+    EXPECT_TRUE(file_exists(folder.file("two.out")));
+}
+
+struct RunCase {
+    Words options;
+    int run;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) {
+    for (const std::string& option : c.options) *out << option << " ";
+}
+
+class OutplotRunChoice : public testing::TestWithParam<RunCase> {};
+
+TEST_P(OutplotRunChoice, HeadersNameTheRunShown) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    Words words{"two.out", "/K", "/I"};
+    words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
+    const Outcome outcome = run_outplot(folder, plotter, words, 1);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(read_file(folder.file("_Ireg_two.dat")).substr(0, 21),
+              " \"two.out\" run No. " + std::to_string(GetParam().run) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutplotRunChoice,
+                         testing::Values(RunCase{{}, 2}, RunCase{{"/1"}, 1}, RunCase{{"-1"}, 1},
+                                         RunCase{{"/2"}, 2}, RunCase{{"/0"}, 2}, RunCase{{"/99"}, 2},
+                                         RunCase{{"/-1"}, 2}, RunCase{{"/1", "/2"}, 2},
+                                         RunCase{{"/2", "/1"}, 1}, RunCase{{"/x"}, 2},
+                                         // options beyond the eighth still count
+                                         RunCase{{"/x", "/x", "/x", "/x", "/x", "/x", "/x", "/1"}, 1}));
+
+struct FlagCase {
+    Words options;
+    bool intensities;
+    bool distribution;
+};
+
+void PrintTo(const FlagCase& c, std::ostream* out) {
+    for (const std::string& option : c.options) *out << option << " ";
+}
+
+class OutplotPlots : public testing::TestWithParam<FlagCase> {};
+
+TEST_P(OutplotPlots, OptionsChooseThePlots) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    Words words{"two.out"};
+    words.insert(words.end(), GetParam().options.begin(), GetParam().options.end());
+    const std::size_t plots = (GetParam().intensities ? 1 : 0) + (GetParam().distribution ? 1 : 0);
+    const Outcome outcome = run_outplot(folder, plotter, words, plots);
+    EXPECT_EQ(outcome.run.status, 0);
+    Words first_words;
+    for (const auto& call : outcome.calls) first_words.push_back(call.arguments.at(0));
+    Words expected;
+    if (GetParam().intensities) expected.push_back("_Jexp_two.dat");
+    if (GetParam().distribution) expected.push_back("/A");
+    EXPECT_EQ(first_words, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutplotPlots,
+                         testing::Values(FlagCase{{"/I"}, true, false}, FlagCase{{"/P"}, false, true},
+                                         FlagCase{{"-p"}, false, true}, FlagCase{{"/d"}, false, true},
+                                         FlagCase{{"/i", "-D"}, true, true}, FlagCase{{"/Px"}, true, true},
+                                         FlagCase{{"/2,/I"}, true, false}));
+
+TEST(OutplotProgram, RealOutputFileOfTheClassicRunvard) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("sphere.dat"), read_file(SPHERE_DATA_FILE));
+    const test_support::ProgramRun engine =
+        run_program(CLASSIC_RUNVARD_PROGRAM, folder.path(), {"runvard", "sphere.dat"});
+    ASSERT_EQ(engine.status, 0) << engine.err;
+    const std::string output = read_file(folder.file("sphere.out"));
+
+    const Outcome outcome = run_outplot(folder, plotter, {"sphere.out", "/K"}, 2);
+    EXPECT_EQ(outcome.run.status, 0) << outcome.run.err;
+    ASSERT_EQ(outcome.calls.size(), 2u);
+    EXPECT_EQ(outcome.calls[0].arguments, intensity_call("sphere"));
+    EXPECT_EQ(outcome.calls[1].arguments, distribution_call("_PrN_sphere.dat", "P(R)"));
+
+    const std::string jexp = read_file(folder.file("_Jexp_sphere.dat"));
+    EXPECT_EQ(jexp.substr(0, jexp.find('\n')), " Jexp from \"sphere.out\" for run #  1");
+    const std::string pr = read_file(folder.file("_Pr_sphere.dat"));
+    const std::string pr_header = pr.substr(0, pr.find('\n'));
+    EXPECT_EQ(pr_header.rfind("\"sphere.out\" run No. 1 RgRec=", 0), 0u) << pr_header;
+    EXPECT_NE(pr_header.find(" RgReal="), std::string::npos) << pr_header;
+    EXPECT_EQ(pr_header.find("RgRec=0"), std::string::npos) << pr_header;
+    EXPECT_TRUE(pr_header.ends_with(" Y-scale depends in I(s)")) << pr_header;
+
+    // One row per line of numbers of the engine's tables: the 5-column rows in Jexp, the
+    // 2- and 5-column rows in Ireg.
+    const auto lines_of = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    const std::string ireg = read_file(folder.file("_Ireg_sphere.dat"));
+    EXPECT_GT(lines_of(jexp), 100);
+    EXPECT_GT(lines_of(ireg), lines_of(jexp));
+    EXPECT_EQ(ireg.substr(ireg.find('\n') + 1, 32), "     0.00000E+00    0.97980E+03\n");
+    EXPECT_GT(lines_of(pr), 50);
+    EXPECT_NE(output.find("P(R)"), std::string::npos);
+}
+
+TEST(OutplotProgram, VolumeDistributionGivesVrFilesAndTitle) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("vol.out"),
+               "S J EXP ERROR J REG I REG\n1 2 3 4 5\nR VOLUME(R) ERROR\n0 1 0.1\n1 1 0.1\n");
+    const Outcome outcome = run_outplot(folder, plotter, {"vol.out", "/K", "/P"}, 1);
+    EXPECT_EQ(outcome.run.status, 0);
+    ASSERT_EQ(outcome.calls.size(), 1u);
+    EXPECT_EQ(outcome.calls[0].arguments, distribution_call("_VrN_vol.dat", "V(R)"));
+    EXPECT_TRUE(file_exists(folder.file("_Vr_vol.dat")));
+    EXPECT_FALSE(file_exists(folder.file("_Pr_vol.dat")));
+}
+
+TEST(OutplotProgram, LayoutFiveFileHasNoRadiiAfterItsTable) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("new.out"),
+               "           ####      Experimental Data and Fit                     ####\n"
+               "\n"
+               "      S          J EXP       ERROR       J REG       I REG\n"
+               "\n"
+               "   0.500000E-02                                                  0.100000E+03\n"
+               "   0.100000E-01   0.900000E+02   0.100000E+01   0.910000E+02   0.920000E+02\n"
+               "\n"
+               "           ####      Real Space Data                               ####\n"
+               "\n"
+               "           Distance distribution  function of particle  \n"
+               "\n\n"
+               "      R          P(R)      ERROR\n"
+               "\n"
+               "  0.0000E+00  0.0000E+00  0.0000E+00\n"
+               "  0.1000E+01  0.3000E+01  0.1000E+00\n"
+               "  0.2000E+01  0.0000E+00  0.0000E+00\n");
+    const Outcome outcome = run_outplot(folder, plotter, {"new.out", "/K"}, 2);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(read_file(folder.file("_Ireg_new.dat")),
+              " \"new.out\" run No. 1\n"
+              "     0.50000E-02    0.10000E+03\n"
+              "     0.10000E-01    0.92000E+02\n");
+    const std::string pr = read_file(folder.file("_Pr_new.dat"));
+    EXPECT_EQ(pr.substr(0, pr.find('\n')),
+              "\"new.out\" run No. 1 RgRec=0.0 RgReal=0.0 Y-scale depends in I(s)");
+}
+
+TEST(OutplotProgram, MoreThanAHundredRunsAreAllCounted) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    std::string text;
+    for (int run = 1; run <= 101; ++run)
+        text += "S J EXP ERROR J REG I REG\n" + std::to_string(run) + " 1 1 1 1\nR P(R) ERROR\n0 1 0\n";
+    write_file(folder.file("many.out"), text);
+    for (const auto& [option, s] : {std::pair{"/100", "0.10000E+03"}, std::pair{"/0", "0.10100E+03"}}) {
+        const Outcome outcome = run_outplot(folder, plotter, {"many.out", "/K", "/I", option}, 1);
+        EXPECT_EQ(outcome.run.status, 0);
+        // The run number is written in two places, so three digits show as asterisks.
+        EXPECT_EQ(read_file(folder.file("_Jexp_many.dat")),
+                  " Jexp from \"many.out\" for run # **\n     " + std::string(s) +
+                      "    0.10000E+01    0.10000E+01\n")
+            << option;
+    }
+}
+
+TEST(OutplotProgram, CurveFileThatCannotBeWrittenEndsWithoutAPlot) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    // A folder in the way of the Jreg file: it cannot be opened for writing, and stays.
+    std::filesystem::create_directory(folder.file("_Jreg_two.dat"));
+    write_file(folder.file("_Pr_two.dat"), "old\n");
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/K"}, 0);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, " Error: the curve files cannot be written in the current directory.\n");
+    EXPECT_TRUE(outcome.calls.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("_Jreg_two.dat")));
+    for (const char* name : {"_Jexp_two.dat", "_Ireg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
+        EXPECT_FALSE(file_exists(folder.file(name))) << name;
+}
+
+TEST(OutplotProgram, DistributionFileThatCannotBeWrittenKeepsTheOthersWithK) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    std::filesystem::create_directory(folder.file("_PrN_two.dat"));
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/K"}, 0);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, " Error: the curve files cannot be written in the current directory.\n");
+    EXPECT_TRUE(outcome.calls.empty());
+    for (const char* name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Ireg_two.dat", "_Pr_two.dat"})
+        EXPECT_TRUE(file_exists(folder.file(name))) << name;
+}
+
+TEST(OutplotProgram, FileWithoutRunHeaderIsRefused) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("plain.txt"), "1 2 3 4 5\nR P(R) ERROR\n1 2 3\n");
+    const Outcome outcome = run_outplot(folder, plotter, {"plain.txt"}, 0);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, "  Error: input is not a VARD log-file.\n");
+    EXPECT_TRUE(outcome.calls.empty());
+    EXPECT_FALSE(file_exists(folder.file("_Jexp_plain.dat")));
+}
+
+TEST(OutplotProgram, FileThatCannotBeOpened) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    for (const char* name : {"missing.out", "."}) {
+        const Outcome outcome = run_outplot(folder, plotter, {name, "/K"}, 0);
+        EXPECT_EQ(outcome.run.status, 0);
+        EXPECT_EQ(outcome.run.out, "  Input file open error: \"" + std::string(name) + "\"\n");
+    }
+}
+
+TEST(OutplotProgram, CurveFilesAreNamedAfterTheNameAsTyped) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    std::filesystem::create_directory(folder.file("Data"));
+    write_file(folder.file("Data/Lyz.Out"), two_runs);
+    const Outcome outcome = run_outplot(folder, plotter, {"Data/Lyz.Out", "/K", "/I"}, 1);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(read_file(folder.file("_Ireg_Lyz.dat")).substr(0, 25), " \"Data/Lyz.Out\" run No. 2");
+    ASSERT_EQ(outcome.calls.size(), 1u);
+    EXPECT_EQ(outcome.calls[0].arguments, intensity_call("Lyz"));
+}
+
+TEST(OutplotProgram, RunWithoutDistributionShowsOnlyTheIntensities) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("nod.out"), "S J EXP ERROR J REG I REG\n1 2 3 4 5\n");
+    const Outcome outcome = run_outplot(folder, plotter, {"nod.out"}, 1);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, " Note: run 1 holds no distribution table.\n");
+    ASSERT_EQ(outcome.calls.size(), 1u);
+    EXPECT_EQ(outcome.calls[0].arguments, intensity_call("nod"));
+    EXPECT_FALSE(file_exists(folder.file("_Jexp_nod.dat")));
+}
+
+TEST(OutplotProgram, UsageAndPromptEndAtTheEndOfTheInput) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    const Outcome outcome = run_outplot(folder, plotter, {}, 0);
+    EXPECT_NE(outcome.run.status, 0);
+    const std::string& out = outcome.run.out;
+    EXPECT_EQ(out.rfind("\n ---  Plot I(s) and P(r) or V(r) from VARD output file  ---\n Usage:\n\n", 0), 0u)
+        << out;
+    EXPECT_NE(out.find("\n reads the file \"vardfile.out\" and plots intensities\n"), std::string::npos);
+    EXPECT_NE(out.find("\n Here an asterisk \"*\" denotes the input file name string.\n"
+                       " Requires VISTREL.EXE to be placed on the system PATH.\n\n\n"),
+              std::string::npos);
+    EXPECT_NE(out.find("Enter input file name"), std::string::npos);
+}
+
+TEST(OutplotProgram, NameAndRunNumberAskedOnTheConsole) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    write_file(folder.file("answers"), "nothere.out\ntwo\n1\n");
+    const Outcome outcome = run_outplot(folder, plotter, {}, 2, folder.file("answers"));
+    EXPECT_EQ(outcome.run.status, 0) << outcome.run.out;
+    const std::string& out = outcome.run.out;
+    EXPECT_NE(out.find("  Input file open error: \"nothere.out\"\n"), std::string::npos) << out;
+    // The usage text comes again after the open error.
+    const std::size_t first_usage = out.find(" Usage:");
+    EXPECT_NE(out.find(" Usage:", first_usage + 1), std::string::npos);
+    EXPECT_NE(out.find("Number of data runs"), std::string::npos);
+    EXPECT_NE(out.find("Enter the run number"), std::string::npos);
+    // The answer "two" takes the default's extension.
+    EXPECT_EQ(plotter.copy_of("_Ireg_two.dat").substr(0, 20), " \"two.out\" run No. 1");
+}
+
+}  // namespace
