@@ -42,7 +42,7 @@ inline void merge_status(int& status, int next) {
 // Copies `value` into the blank-padded `target`, cut to its size; false when cut.
 bool store(std::string& target, std::string_view value);
 
-// R02PFS's messages: an error line with the specification on a continuation line, and the
+// R02PFS's messages: an error line with the file specification on a continuation line, and the
 // summary of a status from -1 to -5 naming the element being handled (`label`).
 void report_parse_error(std::string_view text, std::string_view spec);
 void report_parse_summary(int status, std::string_view label, std::string_view spec);

@@ -17,7 +17,7 @@ using file_spec::Family;
 
 constexpr int spec_limit = 256;
 
-// One word of the specification with the separators around it (a blank at either end).
+// One word of the file specification with the separators around it (a blank at either end).
 struct SpecWord {
     std::string text;
     char before = ' ';
@@ -25,7 +25,7 @@ struct SpecWord {
     bool last = false;
 };
 
-// The words of the specification split at the separators; false when the splitter fails.
+// The words of the file specification split at the separators; false when the splitter fails.
 bool split_words(const std::string& spec, std::string_view separators, std::vector<SpecWord>& words) {
     WordCursor cursor;
     std::string word(spec_limit, ' ');
@@ -43,7 +43,7 @@ bool split_words(const std::string& spec, std::string_view separators, std::vect
     }
 }
 
-// The FAT, NTFS and UNIX rules over the words of the specification.
+// The FAT, NTFS and UNIX rules over the words of the file specification.
 class SeparatedParser {
 public:
     SeparatedParser(const std::string& spec, FileSpecElements& elements, std::string_view file_system,
