@@ -14,7 +14,7 @@ bool R02ENCL(std::string_view text, std::string_view set, char& first, char& las
              int& last_position, int case_mode) {
     R02FLSC(text, first, last, first_position, last_position, case_mode);
     if (first_position == last_position) return false;
-    const std::string_view members = set.substr(0, static_cast<std::size_t>(util::lencs(set)));
+    const std::string_view members = util::significant_part(set);
     return members.find(first) != std::string_view::npos && last == first;
 }
 

@@ -34,7 +34,7 @@ std::string rebuilt_line() {
         int status = 0;
         S_RAWARG(argument, i, status);
         const std::string_view significant =
-            std::string_view(argument).substr(0, static_cast<std::size_t>(util::lencs(argument)));
+            util::significant_part(argument);
         if (i > 1 || status == 1) line += ' ';
         if (needs_quotes(significant, status)) {
             line += '\'';

@@ -39,17 +39,13 @@ struct InputFile {
     bool name_from_prompt = false;
 };
 
-std::string significant(const std::string& text) {
-    return text.substr(0, static_cast<std::size_t>(util::lencs(text)));
-}
-
 // Asks for the input file name until one is given; nullopt when the console input ends.
 std::optional<std::string> ask_input_name() {
     for (;;) {
         std::string name = util::fixed_text("*.out", file_name_length);
         int status = 0;
         I05EFND("Enter input file name", name, "!", prompt_width, status);
-        if (status == 0) return significant(name);
+        if (status == 0) return std::string(util::significant_part(name));
         if (status == end_of_console_input) return std::nullopt;
     }
 }
@@ -72,7 +68,7 @@ std::string base_name(const std::string& input_name) {
     int length = 0;
     int status = 0;
     R02FSE(element, input_name, "NAME", util::system_information().file_system, length, status);
-    return significant(element);
+    return std::string(util::significant_part(element));
 }
 
 void write_line(std::string_view text) {

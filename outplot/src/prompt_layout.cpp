@@ -18,10 +18,6 @@ void put(std::string& line, int column, std::string_view text) {
     }
 }
 
-std::string_view significant(std::string_view text) {
-    return text.substr(0, static_cast<std::size_t>(util::r02len(text)));
-}
-
 }  // namespace
 
 void I05LAYL(std::string_view label, std::string_view value, std::string_view unit, int value_column,
@@ -29,9 +25,9 @@ void I05LAYL(std::string_view label, std::string_view value, std::string_view un
     util::r02clear(line);
     length = 0;
     const int line_length = static_cast<int>(line.size());
-    std::string_view label_text = significant(label);
-    std::string_view unit_text = significant(unit);
-    std::string_view value_text = significant(value);
+    std::string_view label_text = util::significant_part(label);
+    std::string_view unit_text = util::significant_part(unit);
+    std::string_view value_text = util::significant_part(value);
     // Too long for the line with a blank after each part: shorten label, then unit, then value.
     int excess = static_cast<int>(label_text.size() + value_text.size() + unit_text.size()) + 3 - line_length;
     for (std::string_view* part : {&label_text, &unit_text, &value_text}) {

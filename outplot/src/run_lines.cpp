@@ -57,7 +57,7 @@ std::vector<std::string> line_words(std::string_view line) {
     int length = 0;
     int status = 0;
     while (util::r02tnw1(line, word_separators, word, length, state, status)) {
-        words.push_back(word.substr(0, static_cast<std::size_t>(util::lencs(word))));
+        words.emplace_back(util::significant_part(word));
     }
     return words;
 }

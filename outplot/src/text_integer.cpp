@@ -171,7 +171,7 @@ int R02C2I1(std::string_view text, int& status) {
         std::string line = "R02C2I1";
         line += conversion.message();
         line += " \"";
-        line += text.substr(0, static_cast<std::size_t>(util::lencs(text)));
+        line += util::significant_part(text);
         line += "\".";
         util::i05mes2(line.substr(0, message_length));
     }

@@ -77,7 +77,7 @@ bool R02FCIS(std::string_view text, std::string_view set) {
     int last = 0;
     util::sigcha(text, first, last);
     if (first == 0) return false;
-    const std::string_view members = set.substr(0, static_cast<std::size_t>(util::lencs(set)));
+    const std::string_view members = util::significant_part(set);
     return members.find(text[static_cast<std::size_t>(first - 1)]) != std::string_view::npos;
 }
 

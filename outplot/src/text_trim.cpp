@@ -11,7 +11,7 @@ namespace {
 class Trimmer {
 public:
     Trimmer(std::string& text, std::string_view set)
-        : text_(text), set_(set.substr(0, static_cast<std::size_t>(util::lencs(set)))) {}
+        : text_(text), set_(util::significant_part(set)) {}
 
     int length() const { return util::lencs(text_); }
     bool in_set(int position) const {

@@ -39,7 +39,7 @@ TEST_P(KeywordLookup, FindsTheEntryTheWordAbbreviates) {
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(word.size(), c.word_size);
-    EXPECT_EQ(word.substr(0, static_cast<std::size_t>(util::lencs(word))), c.word_after);
+    EXPECT_EQ(util::significant_part(word), c.word_after);
     EXPECT_EQ(length, util::lencs(word));
 }
 

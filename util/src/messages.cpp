@@ -27,7 +27,7 @@ int write_message_line(std::string_view text, std::size_t line_length) {
 // outplot's form: every "/&@" mark starts a new line; an empty piece is an empty line, and
 // nothing is printed after a mark that ends the text.
 int write_marked_lines(std::string_view text) {
-    const std::string_view significant = text.substr(0, static_cast<std::size_t>(r02len(text)));
+    const std::string_view significant = significant_part(text);
     std::size_t position = 0;
     for (;;) {
         const std::size_t mark = significant.find(line_break_mark, position);
@@ -65,7 +65,7 @@ void z01err1(std::string_view name, int code) {
     int used = 0;
     int ierr = 0;
     r02i2c1(code, number, used, ierr);
-    const std::string_view routine = name.substr(0, static_cast<std::size_t>(r02len(name)));
+    const std::string_view routine = significant_part(name);
     const std::string line = message_head(routine, 'E') + "Error code: {" +
                              number.substr(0, static_cast<std::size_t>(used)) + "}.";
     i05mes2(fixed_text(line, 80));

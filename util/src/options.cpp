@@ -23,8 +23,6 @@ ParserState& state() {
     return parser;
 }
 
-std::string_view trimmed(std::string_view text) { return text.substr(0, static_cast<std::size_t>(r02len(text))); }
-
 bool items_left() { return static_cast<std::size_t>(state().optind) <= state().items.size(); }
 
 // The item at optind; optind moves past it.
@@ -34,7 +32,7 @@ const std::string& take_item() {
 }
 
 bool is_option_word(std::string_view word) {
-    if (state().argsonly == 1 || trimmed(word) == "-" || word.empty()) return false;
+    if (state().argsonly == 1 || significant_part(word) == "-" || word.empty()) return false;
     return word.front() == '-' || (build_variant().slash_options && word.front() == '/');
 }
 
@@ -43,7 +41,7 @@ bool is_option_word(std::string_view word) {
 bool names_entry(std::string_view name, std::string_view prefix, const optdef& entry, bool letter_allowed) {
     if (!name.starts_with(prefix)) return false;
     const std::string_view rest = name.substr(prefix.size());
-    const std::string_view long_name = trimmed(entry.long_name);
+    const std::string_view long_name = significant_part(entry.long_name);
     if (!long_name.empty() && rest == long_name) return true;
     return letter_allowed && !r02issp(entry.short_name) && rest.size() == 1 && rest.front() == entry.short_name;
 }
@@ -65,7 +63,7 @@ std::int32_t option(const std::string& word, std::span<const optdef> options) {
     // "=" at the first position would be part of the name; options begin with "-" or "/".
     const std::size_t equals = word.find('=', 1);
     const bool has_equals = equals != std::string::npos;
-    const std::string_view name = trimmed(std::string_view(word).substr(0, equals));
+    const std::string_view name = significant_part(std::string_view(word).substr(0, equals));
 
     const optdef* entry = nullptr;
     for (const optdef& candidate : options) {
@@ -130,14 +128,14 @@ std::int32_t getoptions(std::span<const optdef> options, std::span<const argdef>
         // Only the next unfilled entry is checked: the entries are filled in order.
         const auto next = static_cast<std::size_t>(parser.argind);
         if (next < arguments.size() && arguments[next].required == 1) {
-            die("error: required argument missing " + toupper(trimmed(arguments[next].name)));
+            die("error: required argument missing " + toupper(significant_part(arguments[next].name)));
         }
         return -1;
     }
 
     const std::string& word = take_item();
     if (!is_option_word(word)) return positional(word, arguments);
-    if (trimmed(word) == "--") {
+    if (significant_part(word) == "--") {
         parser.argsonly = 1;
         return getoptions(options, arguments);
     }

@@ -10,7 +10,7 @@ namespace util {
 void die(std::string_view message) {
     // Whatever the program has written on the console comes before the error line.
     flush_channel(console_output);
-    const std::string_view significant = message.substr(0, static_cast<std::size_t>(r02len(message)));
+    const std::string_view significant = significant_part(message);
     write_list(standard_error, {significant});
     flush_channel(standard_error);
     std::exit(EXIT_FAILURE);

@@ -64,7 +64,7 @@ void askans(std::string_view question, std::string_view default_text, std::strin
     std::string prompt_line(prompt_line_length, ' ');
     r02mplf(rest, default_text, prompt_line, prompt_min_length, default_field_width);
     write_console("( 1x, A, ': ', $ )",
-                  std::string_view(prompt_line).substr(0, static_cast<std::size_t>(r02len(prompt_line))));
+                  significant_part(prompt_line));
     flush_channel(console_output);
 
     answer = fixed_text(default_text, answer.size());

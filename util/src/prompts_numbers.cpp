@@ -42,10 +42,6 @@ std::string pair_default(double x1, double x2) {
     return text;
 }
 
-std::string_view significant_part(std::string_view text) {
-    return text.substr(0, static_cast<std::size_t>(r02len(text)));
-}
-
 // An answer word: empty, a number, or not a number.
 struct Word {
     bool empty;

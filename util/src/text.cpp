@@ -46,6 +46,8 @@ int r02len(std::string_view text) {
 
 int lencs(std::string_view text) { return r02len(text); }
 
+std::string_view significant_part(std::string_view text) { return text.substr(0, static_cast<std::size_t>(r02len(text))); }
+
 void sigcha(std::string_view text, int& first, int& last) {
     last = r02len(text);
     first = 0;

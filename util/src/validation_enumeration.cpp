@@ -6,7 +6,7 @@ namespace util {
 namespace {
 
 std::string significant_upper(std::string_view text) {
-    std::string upper(text.substr(0, static_cast<std::size_t>(r02len(text))));
+    std::string upper(significant_part(text));
     r02case(upper, 1);
     return upper;
 }

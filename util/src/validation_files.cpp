@@ -14,17 +14,15 @@ namespace util {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) { return text.substr(0, static_cast<std::size_t>(r02len(text))); }
-
 // A blank name and "-" stand for the standard stream, which needs no check.
 bool names_standard_stream(std::string_view name) {
-    const std::string_view significant = trimmed(name);
+    const std::string_view significant = significant_part(name);
     return significant.empty() || significant == "-";
 }
 
 // The path a name stands for; none for a name holding NUL, which no path can.
 std::optional<std::string> path_of(std::string_view name) {
-    const std::string_view significant = trimmed(name);
+    const std::string_view significant = significant_part(name);
     if (significant.find('\0') != std::string_view::npos) return std::nullopt;
     return std::string(significant);
 }

@@ -53,7 +53,7 @@ std::int32_t validate_integer(std::string_view text, std::int32_t& value, std::o
 }
 
 std::int32_t validate_logical(std::string_view text, bool& value) {
-    std::string word(text.substr(0, static_cast<std::size_t>(r02len(text))));
+    std::string word(significant_part(text));
     r02case(word, -1);
     static constexpr std::array<std::string_view, 4> no_words{"f", "false", "n", "no"};
     static constexpr std::array<std::string_view, 5> yes_words{"t", "true", "y", "ye", "yes"};

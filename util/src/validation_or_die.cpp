@@ -17,8 +17,6 @@ namespace {
 // long value is never cut short.
 constexpr std::size_t message_length = 4096;
 
-std::string_view trimmed(std::string_view text) { return text.substr(0, static_cast<std::size_t>(r02len(text))); }
-
 [[noreturn]] void die_with_record(std::string_view format, std::initializer_list<OutValue> values,
                                   std::size_t quoted_length) {
     std::string message(message_length + quoted_length, ' ');
@@ -31,8 +29,8 @@ template <typename Number>
 [[noreturn]] void die_for_number(std::int32_t code, std::string_view expected, std::string_view bound_field,
                                  std::string_view option, std::string_view text, std::optional<Number> lower,
                                  std::optional<Number> upper) {
-    const std::string_view o = trimmed(option);
-    const std::string_view v = trimmed(text);
+    const std::string_view o = significant_part(option);
+    const std::string_view v = significant_part(text);
     const std::size_t quoted = o.size() + v.size();
     if (code == 1) {
         const std::string format = "('error: " + std::string(expected) + " for option ''',A,''', got ''',A,'''')";
@@ -61,20 +59,20 @@ void validate_integer_or_die(std::string_view option, std::string_view text, std
 
 void validate_logical_or_die(std::string_view option, std::string_view text, bool& value) {
     if (validate_logical(text, value) == 0) return;
-    const std::string_view o = trimmed(option);
-    const std::string_view v = trimmed(text);
+    const std::string_view o = significant_part(option);
+    const std::string_view v = significant_part(text);
     die_with_record("('error: yes/no expected for option ''',A,''', got ''',A,'''')", {o, v}, o.size() + v.size());
 }
 
 void validate_file_is_readable_or_die(std::string_view name, std::string* result_name) {
     if (validate_file_is_readable(name, result_name)) return;
-    const std::string_view n = trimmed(name);
+    const std::string_view n = significant_part(name);
     die_with_record("('error: unable to read input file: ',A)", {n}, n.size());
 }
 
 void validate_file_is_writeable_or_die(std::string_view name, std::string* result_name) {
     if (validate_file_is_writeable(name, result_name)) return;
-    const std::string_view n = trimmed(name);
+    const std::string_view n = significant_part(name);
     die_with_record("('error: unable to write output file: ',A)", {n}, n.size());
 }
 
@@ -84,11 +82,11 @@ namespace {
 // list-directed record of adjacent texts; an empty list leaves out the "Valid values" part.
 [[noreturn]] void die_for_enumeration(std::string_view option, std::string_view text,
                                       std::span<const EnumerationElement> enumeration) {
-    std::vector<OutValue> pieces{"error: unknown "sv, trimmed(option), " '"sv, trimmed(text), "'. "sv};
+    std::vector<OutValue> pieces{"error: unknown "sv, significant_part(option), " '"sv, significant_part(text), "'. "sv};
     std::size_t quoted = option.size() + text.size();
     for (std::size_t i = 0; i < enumeration.size(); ++i) {
         pieces.emplace_back(i == 0 ? "Valid values are: '"sv : ", '"sv);
-        pieces.emplace_back(trimmed(enumeration[i].long_name));
+        pieces.emplace_back(significant_part(enumeration[i].long_name));
         pieces.emplace_back("'"sv);
         quoted += enumeration[i].long_name.size();
     }

@@ -25,7 +25,7 @@ constexpr int max_scan_trials = 31;
 constexpr double scan_factor = static_cast<double>(0.2f);
 
 std::string job_plot_title(std::string_view input_files_line, int job) {
-    std::string title(input_files_line.substr(0, static_cast<std::size_t>(util::r02len(input_files_line))));
+    std::string title(util::significant_part(input_files_line));
     title += " *** JOB = " + std::to_string(job);
     return title.substr(0, 78);
 }

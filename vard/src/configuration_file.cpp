@@ -38,7 +38,7 @@ std::string environment_value(std::string_view name) {
 std::string configuration_directory() {
     const std::string tevra = environment_value("TEVRA");
     if (util::lencs(tevra) == 0) return "c:\\Tevra\\";
-    return tevra.substr(0, static_cast<std::size_t>(util::lencs(tevra))) + "\\Doc\\Vard\\";
+    return std::string(util::significant_part(tevra)) + "\\Doc\\Vard\\";
 }
 
 // Where the file is looked for after the current directory: the documentation folder for the

@@ -106,7 +106,7 @@ void read_second_run(JobState& job) {
 std::string input_files_line(const std::string& input1, const std::string& input2, int runs) {
     std::string line = util::fixed_text(" Input file(s) : " + input1, input_files_columns);
     if (runs == 2) {
-        line = util::fixed_text(line.substr(0, static_cast<std::size_t>(util::r02len(line))) + " + " + input2,
+        line = util::fixed_text(std::string(util::significant_part(line)) + " + " + input2,
                                 input_files_columns);
     }
     return line;

@@ -59,7 +59,7 @@ void plot_input_data(const EngineSession& session, const JobState& job) {
     graphics::grpen(-1, 0);
     graphics::axes("s", 0.0, y_low, -1, "lg J", 0.0, y_low, -1);
     const std::string_view files = job.input_files_line;
-    graphics::gtitle("***   " + std::string(files.substr(0, static_cast<std::size_t>(util::r02len(files)))), 0);
+    graphics::gtitle("***   " + std::string(util::significant_part(files)), 0);
     draw_run(first, job.titles[0], 2, 9);
     // An empty second run has nothing to draw; gnuplot would reject its empty data file.
     if (job.runs == 2 && !second.s.empty()) draw_run(second, job.titles[1], 3, 12);

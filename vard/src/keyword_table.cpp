@@ -15,10 +15,6 @@ namespace {
 
 bool batch_build() { return util::build_variant().batch_keyword_table; }
 
-std::string_view significant(std::string_view text) {
-    return text.substr(0, static_cast<std::size_t>(util::lencs(text)));
-}
-
 // A keyword the engine asks for must be in the table: asking for another is a fault of the
 // program, which ends it rather than answering with a guess.
 [[noreturn]] void end_on_unknown_keyword(std::string_view keyword) {
@@ -84,7 +80,7 @@ KeywordEntry& table_entry(std::string_view keyword) { return detail::known_entry
 int itable(std::string_view keyword) {
     const std::vector<KeywordEntry>& entries = detail::table_state().entries;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (significant(entries[i].keyword) == significant(keyword)) return static_cast<int>(i + 1);
+        if (util::significant_part(entries[i].keyword) == util::significant_part(keyword)) return static_cast<int>(i + 1);
     }
     return 0;
 }
@@ -117,6 +113,6 @@ void reset_keyword_table() {
 
 KeywordUnanswerable::KeywordUnanswerable(std::string_view keyword)
     : std::runtime_error("The batch keyword table has no usable value for " +
-                         std::string(significant(keyword))) {}
+                         std::string(util::significant_part(keyword))) {}
 
 }  // namespace vard

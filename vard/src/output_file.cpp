@@ -19,14 +19,10 @@ void write_list(std::initializer_list<util::OutValue> values) {
     detail::require_written(util::write_list(output_channel, values));
 }
 
-std::string_view significant(std::string_view text) {
-    return text.substr(0, static_cast<std::size_t>(util::r02len(text)));
-}
-
 }  // namespace
 
 int open_output_file(EngineSession& session, std::string_view name) {
-    const std::string wanted(significant(name));
+    const std::string wanted(util::significant_part(name));
     if (!session.output_name.empty() && session.output_name == wanted && util::channel_is_open(output_channel)) {
         return 0;
     }
@@ -43,7 +39,7 @@ void write_banner(std::string_view version, std::string_view stamp) {
 
 void write_run_header(int run, std::string_view title_line) {
     write("(10X,' ===    Run No  ',I2 , '   ===')", {static_cast<std::int32_t>(run)});
-    write("(A)", {significant(title_line)});
+    write("(A)", {util::significant_part(title_line)});
     write("(/)");
 }
 
@@ -78,7 +74,7 @@ void write_angular_factor(double factor) {
 void write_working_directory() { write("(A)", {"   *******   Working Directory :"}); }
 
 void write_input_files(std::string_view input_files_line) {
-    write("(A)", {"   *******   " + std::string(significant(input_files_line))});
+    write("(A)", {"   *******   " + std::string(util::significant_part(input_files_line))});
 }
 
 }  // namespace vard

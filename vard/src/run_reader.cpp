@@ -141,7 +141,7 @@ void append(Curve& curve, const Point& point) {
 
 void show_title(int run, const std::string& title) {
     const std::string title_line = util::fixed_text(" Run title:  " + title, title_line_columns);
-    detail::console_record("(A)", {std::string_view(title_line).substr(0, static_cast<std::size_t>(util::r02len(title_line)))});
+    detail::console_record("(A)", {util::significant_part(title_line)});
     write_run_header(run, title_line);
 }
 

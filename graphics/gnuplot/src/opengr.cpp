@@ -16,7 +16,7 @@ constexpr std::string_view script_error = " OPENGR --E-: Error opening GNUPLOT c
 void warn_if_replaced(const Terminal& terminal, std::string_view given_name) {
     if (terminal.unsafe_name_replaced) {
         report(" OPENGR --W-: GNUPLOT terminal name not usable, default taken: " +
-               std::string(given_name.substr(0, static_cast<std::size_t>(util::r02len(given_name)))));
+               std::string(util::significant_part(given_name)));
     }
 }
 

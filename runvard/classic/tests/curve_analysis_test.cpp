@@ -79,7 +79,7 @@ class DefaultOutputName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(DefaultOutputName, DropsTheFolderAndFourCharacters) {
     const std::string name = runvard::default_output_name(GetParam().data);
     EXPECT_EQ(name.size(), runvard::output_name_length);
-    EXPECT_EQ(name.substr(0, static_cast<std::size_t>(util::r02len(name))), GetParam().output);
+    EXPECT_EQ(util::significant_part(name), GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultOutputName,

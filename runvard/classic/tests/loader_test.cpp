@@ -37,7 +37,7 @@ Loaded load(const std::string& path, int capacity = 100, LoadMode mode = LoadMod
     return result;
 }
 
-std::string trimmed(const std::string& text) { return text.substr(0, static_cast<std::size_t>(util::r02len(text))); }
+std::string trimmed(const std::string& text) { return std::string(util::significant_part(text)); }
 
 TEST(Loader, TitleHeaderAndThreeColumns) {
     TempFolder folder;

@@ -21,6 +21,8 @@ bool r02issp(char c);
 int r02len(std::string_view text);
 // The same rule, under the name the engine and the keyword table use.
 int lencs(std::string_view text);
+// The text up to its significant length.
+std::string_view significant_part(std::string_view text);
 
 // Positions of the first and last characters that are not spaces; both 0 if none.
 void sigcha(std::string_view text, int& first, int& last);
