@@ -2,19 +2,9 @@
 
 namespace util {
 
+// The interactive engine's build is the one the defaults describe.
 const BuildVariant& build_variant() {
-    static constexpr BuildVariant variant{
-        .engine_console_output = true,
-        .split_message_marks = false,
-        .slash_options = false,
-        .batch_criteria_start = false,
-        .end_slope_total = false,
-        .batch_keyword_table = false,
-        .solver_overflow_guards = true,
-        .real_space_point_limit = 256,
-        .kernel_storage_file = true,
-        .roundoff_guards = false,
-    };
+    static constexpr BuildVariant variant{};
     return variant;
 }
 
