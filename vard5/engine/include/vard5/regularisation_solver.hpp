@@ -19,7 +19,9 @@ class regularisation_solver {
 public:
     // Reduces a (overwritten by its reduced form) for the end conditions, the full r grid,
     // the merged s grid and the weight min(1000 r(nr)^2, 1e10). Returns false, leaving the
-    // solver unfactorised, when a has fewer rows than columns or fewer than two columns.
+    // solver unfactorised and a untouched, when a has fewer rows than columns or fewer than
+    // two columns, or when r and s do not have one point per column (plus the fixed ends) and
+    // per row. A solver factorises once in its life.
     [[nodiscard]] bool factorise(matrix& a, bool fixed_start, bool fixed_end,
                                  std::span<const double> r, std::span<const double> s,
                                  double weight);
@@ -42,8 +44,15 @@ public:
     bool factorised() const { return !bidiag_diagonal_.empty(); }
 
 private:
+    // t_lower_ and t_upper_ hold the stabiliser S during factorise and the outer bands of
+    // T = B^T B after it; chol_* are the bands of L, S = L L^T; bidiag_* those of B, where
+    // a L^-T = U B V^T; rhs_ = B^T z and transformed_data_ = z = U^T y; t_diagonal_ the
+    // diagonal of T; shifted_diagonal_ (one value per row) the diagonal of T + alpha
+    // step_ratio during solve and the steps' work space otherwise; elimination_* the
+    // coefficients of the tridiagonal solve.
     std::vector<double> t_lower_, t_upper_, chol_diagonal_, chol_lower_, bidiag_diagonal_,
-        bidiag_upper_, rhs_, transformed_data_, t_diagonal_, shifted_diagonal_;
+        bidiag_upper_, rhs_, transformed_data_, t_diagonal_, shifted_diagonal_, elimination_p_,
+        elimination_q_;
     double step_r_ = 0.0, step_s_ = 0.0, step_ratio_ = 0.0;
     int fixed_start_ = 0, fixed_end_ = 0;
 };
