@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "mex/mex.hpp"
+#include "mex.h"
 
 // position = quarn(file name, search string): the byte position of the first line of a text file
 // that holds the search string, or -1 when no line does.
@@ -11,6 +13,18 @@ namespace {
 
 // Texts and lines are handled in buffers of this size: at most 199 characters and a NUL.
 constexpr int buffer_size = 200;
+
+// Copies the text of an input into the buffer, cut to its first 199 characters. The whole text is
+// fetched first because a host may copy nothing when it does not fit (GNU Octave does so), and it
+// may also leave the buffer untouched when the input is no character array: that gives "".
+// Nothing allocated here outlives the call, so an error that the host ends by unwinding or by
+// jumping out of the plug-in leaves nothing behind.
+void copy_text(const mxArray* input, char (&text)[buffer_size]) {
+    std::vector<char> whole(std::max<std::size_t>(mxGetNumberOfElements(input) + 1, buffer_size), '\0');
+    mxGetString(input, whole.data(), whole.size());
+    std::strncpy(text, whole.data(), buffer_size - 1);
+    text[buffer_size - 1] = '\0';
+}
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -33,8 +47,8 @@ extern "C" void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArr
     if (nrhs != 2) mexErrMsgTxt("Syntax: <filepos>=quarn(<filename>,<search string>)");
     char file_name[buffer_size];
     char text[buffer_size];
-    mxGetString(prhs[0], file_name, buffer_size);
-    mxGetString(prhs[1], text, buffer_size);
+    copy_text(prhs[0], file_name);
+    copy_text(prhs[1], text);
 
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name, "r"));
     if (!file) mexErrMsgTxt("Data file not found.");

@@ -21,9 +21,12 @@ std::vector<std::unique_ptr<mxArray>>& call_arena() {
 
 }  // namespace
 
+// The interface calls below have C linkage through their declarations in mex.h, so a plug-in that
+// imports them by their plain names finds them in this library, which the test programs link.
+
 void mexErrMsgTxt(const char* message) { throw CallEnded{message == nullptr ? "" : message}; }
 
-int mxGetString(const mxArray* array, char* buffer, std::size_t size) {
+int mxGetString(const mxArray* array, char* buffer, mwSize size) {
     if (buffer == nullptr || size == 0) return 1;
     buffer[0] = '\0';
     if (array == nullptr || array->kind != mxArray::Kind::character) return 1;
@@ -33,7 +36,12 @@ int mxGetString(const mxArray* array, char* buffer, std::size_t size) {
     return length == array->text.size() ? 0 : 1;
 }
 
-mxArray* mxCreateDoubleMatrix(std::size_t rows, std::size_t columns, mxComplexity /*complexity*/) {
+size_t mxGetNumberOfElements(const mxArray* array) {
+    if (array == nullptr) return 0;
+    return array->kind == mxArray::Kind::character ? array->text.size() : array->rows * array->columns;
+}
+
+mxArray* mxCreateDoubleMatrix(mwSize rows, mwSize columns, mxComplexity /*complexity*/) {
     auto array = std::make_unique<mxArray>();
     array->rows = rows;
     array->columns = columns;
@@ -49,6 +57,8 @@ double* mxGetPr(const mxArray* array) {
 
 namespace mex {
 
+// The plug-in's imports of the interface are bound, as in MATLAB and Octave, to the host's global
+// symbols: here those of this library, loaded with the test program.
 Plugin::Plugin(const std::string& path) : library_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
     if (library_ == nullptr) throw std::runtime_error("cannot load the plug-in " + path + ": " + dlerror());
     gateway_ = reinterpret_cast<Gateway>(dlsym(library_, "mexFunction"));

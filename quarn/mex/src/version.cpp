@@ -1,4 +1,3 @@
-#include "mex/mex.hpp"
-
-// Compiled into every plug-in: the host asks it which interface the plug-in was built for.
+// Compiled into every plug-in, as the plug-in build tooling does: the host asks it which interface
+// the plug-in was built for.
 extern "C" const char* mexVersion() { return "MATLAB 5.0 native"; }

@@ -1,8 +1,8 @@
 #pragma once
 
-// The part of MATLAB's external interface that a plug-in of this suite uses, with a small host that
-// calls a plug-in's gateway the way MATLAB does: inputs in, outputs back, and an error message that
-// ends the call without returning to the plug-in.
+// A small MEX host for the tests: it exports the external-interface calls of mex.h with C linkage,
+// as MATLAB and GNU Octave do, and loads a plug-in and calls its gateway the way they do: inputs
+// in, outputs back, and an error message that ends the call without returning to the plug-in.
 
 #include <cstddef>
 #include <optional>
@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
-// A MATLAB value: a character array or a real double matrix.
+#include "mex.h"
+
+// The host's value behind the interface's opaque mxArray: a character array or a real double
+// matrix.
 struct mxArray {
     enum class Kind { character, real_double };
     Kind kind = Kind::real_double;
@@ -19,26 +22,6 @@ struct mxArray {
     std::size_t columns = 0;
     std::vector<double> values;  // a matrix's values, by columns
 };
-
-enum mxComplexity { mxREAL, mxCOMPLEX };
-
-// The gateway every plug-in exports, and the version query that the plug-in build adds to it.
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
-extern "C" const char* mexVersion();
-
-// Shows the message and ends the plug-in's call; never returns to the plug-in.
-[[noreturn]] void mexErrMsgTxt(const char* message);
-
-// Copies a character array into the buffer as a NUL-terminated text of at most size - 1
-// characters, cutting longer texts. Gives 0 when the whole text fitted, 1 when it was cut or the
-// array holds no characters (the buffer then holds what fitted, or an empty text).
-int mxGetString(const mxArray* array, char* buffer, std::size_t size);
-
-// A new rows-by-columns matrix of zeros, owned by the host for the rest of the call.
-mxArray* mxCreateDoubleMatrix(std::size_t rows, std::size_t columns, mxComplexity complexity);
-
-// The address of a matrix's real values.
-double* mxGetPr(const mxArray* array);
 
 namespace mex {
 
