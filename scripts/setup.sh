@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# octave (octave-cli) is the MEX host the quarn plug-in is tested in; liboctave-dev has its mex.h.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libeigen3-dev libboost-math-dev
-          gnuplot-x11 xvfb xauth)
+          gnuplot-x11 xvfb xauth octave liboctave-dev)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
