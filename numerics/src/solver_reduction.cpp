@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <stdexcept>
 
 #include "numerics/solver_steps.hpp"
@@ -90,7 +91,9 @@ void ptimrd(std::span<const double> g, std::span<const double> h, std::span<doub
 
 double ptimr1(std::span<const double> x) {
     if (x.empty()) return 0.0;
-    double largest = std::abs(x[0]);
+    double largest = util::build_variant().norm_maximum_from_lowest
+                         ? std::numeric_limits<double>::lowest()
+                         : std::abs(x[0]);
     for (const double value : x) largest = std::max(largest, std::abs(value));
     if (largest == 0.0) return 0.0;
     double sum = 0.0;

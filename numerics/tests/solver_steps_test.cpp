@@ -7,6 +7,7 @@
 
 #include <Eigen/Dense>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -197,6 +198,13 @@ TEST(ScaledNorm, IsTheEuclideanNormWithoutOverflow) {
 TEST(ScaledNorm, ClassicBuildCapsTheNormAt1e30) {
     EXPECT_EQ(ptimr1(std::vector<double>{3e200, 4e200}), 1e30);
     EXPECT_EQ(ptimr1(std::vector<double>{1e30, 1e30}), 1e30);
+}
+
+TEST(ScaledNorm, ClassicBuildKeepsALeadingNaNAsTheMaximum) {
+    // The maximum starts at the first magnitude: a NaN there is never replaced, so the norm
+    // is not that of the other values (0 here), and the cap turns it into 1e30.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(ptimr1(std::vector<double>{nan, 0.0, 0.0}), 1e30);
 }
 
 TEST(Bidiagonalisation, ClassicBuildClampsUpdatedElementsAt1e30) {

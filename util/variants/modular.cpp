@@ -7,6 +7,7 @@ const BuildVariant& build_variant() {
         .engine_console_output = false,
         .slash_options = true,
         .solver_overflow_guards = false,
+        .norm_maximum_from_lowest = true,
     };
     return variant;
 }

@@ -43,7 +43,10 @@ void ptimrd(std::span<const double> g, std::span<const double> h, std::span<doub
 void ptimr0(std::span<double> a, std::span<double> d, std::span<double> e,
             std::span<double> scratch, int n, int m);
 
-// Euclidean norm of x scaled by its largest magnitude; 0 for an empty or all-zero x.
+// Euclidean norm of x scaled by its largest magnitude; 0 for an empty or all-zero x. The
+// classic builds start the running maximum at the first magnitude, so a first magnitude that
+// is not a number stays the maximum; the modular build starts below every value and passes
+// over it.
 double ptimr1(std::span<const double> x);
 
 // The tridiagonal T = B^T B: diagonal t, upper(k) = d(k) e(k) with upper(n-1) = 0,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "numerics/solver_steps.hpp"
@@ -13,6 +14,16 @@ namespace {
 
 TEST(ModularSolverSteps, NormIsNotCapped) {
     EXPECT_DOUBLE_EQ(ptimr1(std::vector<double>{3e200, 4e200}), 5e200);
+}
+
+TEST(ModularSolverSteps, NormMaximumStartsBelowEveryValue) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // A leading NaN is passed over by the maximum; it still reaches the sum when the rest
+    // is not zero.
+    EXPECT_EQ(ptimr1(std::vector<double>{nan, 0.0, 0.0}), 0.0);
+    EXPECT_TRUE(std::isnan(ptimr1(std::vector<double>{nan, 3.0, 4.0})));
+    EXPECT_TRUE(std::isnan(ptimr1(std::vector<double>{nan, nan})));
+    EXPECT_DOUBLE_EQ(ptimr1(std::vector<double>{-3.0, 4.0}), 5.0);
 }
 
 TEST(ModularSolverSteps, ReductionDoesNotClampUpdatedElements) {

@@ -30,6 +30,10 @@ struct BuildVariant {
     // stop the data transform's and back-transformation's inner products past 1e30; the
     // modular engine's copies sum every term and clamp nothing.
     bool solver_overflow_guards = true;
+    // The modular engine's scaled norm of the reduction starts its running maximum of the
+    // magnitudes below every value rather than at the first magnitude; the two differ only
+    // when the first magnitude is not a number (which the classic start keeps as the maximum).
+    bool norm_maximum_from_lowest = false;
     // Most knots of p(r) a job may have: 256 in the interactive engine, 101 in the batch form
     // (whose defaults and messages follow the same limit).
     int real_space_point_limit = 256;
