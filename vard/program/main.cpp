@@ -1,4 +1,4 @@
-#include "vard/engine.hpp"
+#include "vard/vard_main.hpp"
 
 // VARD: the interactive engine. It takes no command-line arguments; its settings come from
 // vard.cfg or the console dialogue.

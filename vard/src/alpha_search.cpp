@@ -1,4 +1,4 @@
-#include "vard/alpha_search.hpp"
+#include "alpha_search.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include "alpha_search_plot.hpp"
 #include "engine_console.hpp"
 #include "keyword_answers.hpp"
+#include "keyword_table.hpp"
 #include "numerics/second_run_scale.hpp"
 #include "numerics/weighting.hpp"
 #include "solution_evaluation.hpp"
 #include "solution_records.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
-#include "vard/keyword_table.hpp"
 
 namespace vard {
 

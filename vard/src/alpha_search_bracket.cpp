@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "vard/alpha_search.hpp"
+#include "alpha_search.hpp"
 
 // Bracketing the best-scored ALPHA of the scan and refining it by golden section.
 

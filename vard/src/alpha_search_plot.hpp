@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 // The ALPHA plot: the total estimate of every scored ALPHA against lg(ALPHA), drawn point by
 // point while the scan and the golden-section search run. It never outlives the search.

@@ -2,10 +2,10 @@
 
 #include "batch_failure.hpp"
 #include "engine_console.hpp"
+#include "output_file.hpp"
 #include "solution_records.hpp"
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
-#include "vard/output_file.hpp"
 
 // The ALPHA search's lines: scale coefficient, highest ALPHA, inconsistency and the ALPHA table.
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "vard/alpha_search.hpp"
+#include "alpha_search.hpp"
 
 namespace vard {
 

@@ -4,11 +4,11 @@
 
 #include "batch_failure.hpp"
 #include "batch_job.hpp"
+#include "data_input.hpp"
+#include "engine.hpp"
+#include "keyword_table.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
-#include "vard/data_input.hpp"
-#include "vard/engine.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
 
 // The entry of the batch form: every way a job can fail becomes the call's status, so that the
 // front end decides what to report and the process goes on.

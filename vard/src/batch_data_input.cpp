@@ -4,10 +4,10 @@
 #include <string>
 
 #include "batch_failure.hpp"
+#include "data_input.hpp"
 #include "keyword_answers.hpp"
 #include "numerics/numerical_helpers.hpp"
-#include "vard/data_input.hpp"
-#include "vard/output_file.hpp"
+#include "output_file.hpp"
 
 namespace vard::detail {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
 // Data input and preparation of a batch job: the data file comes from the call, not from the
 // INPUT1 question, and there is one run only.

@@ -9,17 +9,17 @@
 
 #include "batch_data_input.hpp"
 #include "batch_failure.hpp"
+#include "data_input.hpp"
+#include "engine.hpp"
+#include "error_estimate.hpp"
+#include "keyword_table.hpp"
+#include "output_file.hpp"
+#include "problem_definition.hpp"
+#include "solution.hpp"
 #include "util/channels.hpp"
 #include "util/int_to_text.hpp"
 #include "util/number_to_text.hpp"
 #include "util/system_information.hpp"
-#include "vard/data_input.hpp"
-#include "vard/engine.hpp"
-#include "vard/error_estimate.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
-#include "vard/problem_definition.hpp"
-#include "vard/solution.hpp"
 
 namespace vard::detail {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "job_state.hpp"
 #include "vard/batch.hpp"
-#include "vard/job_state.hpp"
 
 // One job of the batch form, from the keyword table to the last block of the output file. The
 // caller (vard_) owns the channels' closing and turns the failures thrown here into statuses.

@@ -2,14 +2,14 @@
 #include <cstdint>
 #include <string>
 
+#include "data_input.hpp"
 #include "engine_console.hpp"
 #include "keyword_answers.hpp"
+#include "keyword_table.hpp"
 #include "numerics/data_preparation.hpp"
 #include "numerics/numerical_helpers.hpp"
+#include "output_file.hpp"
 #include "util/record.hpp"
-#include "vard/data_input.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
 
 // The preparation of the curve once its runs are read: the end skip, missing standard
 // deviations, joining and the angular scale.

@@ -1,15 +1,15 @@
-#include "vard/data_input.hpp"
+#include "data_input.hpp"
 
 #include <cstdint>
 #include <string>
 
 #include "engine_console.hpp"
 #include "keyword_answers.hpp"
+#include "keyword_table.hpp"
 #include "numerics/numerical_helpers.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
 #include "util/text.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
 #include "vard/platform/clock.hpp"
 
 // The interactive engine's data input: the questions for the files, the two runs, and the

@@ -3,12 +3,12 @@
 #include <cctype>
 #include <string>
 
+#include "engine.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/system_information.hpp"
 #include "util/text.hpp"
-#include "vard/engine.hpp"
-#include "vard/output_file.hpp"
 
 // What the engine does once at its start, and the plot settings that follow from the system.
 

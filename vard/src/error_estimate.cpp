@@ -1,4 +1,4 @@
-#include "vard/error_estimate.hpp"
+#include "error_estimate.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -8,12 +8,12 @@
 
 #include "engine_console.hpp"
 #include "error_estimate_plot.hpp"
+#include "keyword_table.hpp"
 #include "numerics/noise.hpp"
 #include "numerics/rg_i0.hpp"
 #include "solution_evaluation.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
-#include "vard/keyword_table.hpp"
 #include "vard/platform/clock.hpp"
 
 namespace vard {

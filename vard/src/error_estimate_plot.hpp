@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 namespace vard::detail {
 

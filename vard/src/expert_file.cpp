@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "expert_parameters.hpp"
+#include "keyword_table.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
-#include "vard/expert_parameters.hpp"
-#include "vard/keyword_table.hpp"
 
 namespace vard {
 

@@ -1,4 +1,4 @@
-#include "vard/form_factor_file.hpp"
+#include "form_factor_file.hpp"
 
 #include <algorithm>
 #include <cmath>

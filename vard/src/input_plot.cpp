@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "data_input.hpp"
 #include "graphics/plot.hpp"
 #include "util/text.hpp"
-#include "vard/data_input.hpp"
 
 // The plot of the input data: the decimal logarithm of each run's intensity with its error bar.
 

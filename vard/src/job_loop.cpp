@@ -1,12 +1,13 @@
 #include <cctype>
 #include <string>
 
+#include "data_input.hpp"
+#include "engine.hpp"
+#include "expert_parameters.hpp"
+#include "keyword_table.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
-#include "vard/data_input.hpp"
-#include "vard/engine.hpp"
-#include "vard/expert_parameters.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
+#include "vard/vard_main.hpp"
 
 // The job loop: one job after another until NEXTJOB says "N".
 

@@ -1,7 +1,7 @@
-#include "vard/data_input.hpp"
-#include "vard/engine.hpp"
-#include "vard/problem_definition.hpp"
-#include "vard/solution.hpp"
+#include "data_input.hpp"
+#include "engine.hpp"
+#include "problem_definition.hpp"
+#include "solution.hpp"
 
 namespace vard {
 

@@ -1,4 +1,4 @@
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
 #include <algorithm>
 #include <stdexcept>

@@ -7,11 +7,11 @@
 
 #include "engine_console.hpp"
 #include "kernel_run.hpp"
+#include "keyword_table.hpp"
 #include "numerics/design_matrix.hpp"
+#include "problem.hpp"
 #include "problem_report.hpp"
 #include "util/record.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/problem.hpp"
 
 namespace vard::detail {
 

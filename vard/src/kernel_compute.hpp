@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
 namespace vard::detail {
 

@@ -1,10 +1,10 @@
 #include <cmath>
 #include <cstddef>
 
+#include "kernel_setup.hpp"
 #include "numerics/bessel.hpp"
 #include "numerics/numerical_helpers.hpp"
-#include "vard/kernel_setup.hpp"
-#include "vard/problem.hpp"
+#include "problem.hpp"
 
 // The data of a job made ready for the solve: the transform that some system types apply to
 // the measured curve, and the normalisation to the largest intensity.

@@ -1,4 +1,4 @@
-#include "vard/kernel_file.hpp"
+#include "kernel_file.hpp"
 
 #include <bit>
 #include <cerrno>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vard/problem.hpp"
+#include "problem.hpp"
 
 namespace vard {
 

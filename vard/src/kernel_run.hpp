@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "job_state.hpp"
 #include "numerics/beam_profile.hpp"
 #include "numerics/smearing.hpp"
-#include "vard/job_state.hpp"
 
 // The smearing of one run of a job, set up from the keywords of that run.
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine_console.hpp"
+#include "expert_parameters.hpp"
 #include "kernel_run.hpp"
+#include "kernel_setup.hpp"
+#include "keyword_table.hpp"
 #include "problem_report.hpp"
 #include "util/channels.hpp"
 #include "util/messages.hpp"
 #include "util/text.hpp"
-#include "vard/expert_parameters.hpp"
-#include "vard/kernel_setup.hpp"
-#include "vard/keyword_table.hpp"
 
 namespace vard::detail {
 

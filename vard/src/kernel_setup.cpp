@@ -1,16 +1,16 @@
-#include "vard/kernel_setup.hpp"
+#include "kernel_setup.hpp"
 
 #include <string>
 
 #include "engine_console.hpp"
 #include "kernel_compute.hpp"
+#include "kernel_file.hpp"
+#include "keyword_table.hpp"
+#include "problem.hpp"
+#include "problem_definition.hpp"
 #include "problem_report.hpp"
 #include "util/build_variant.hpp"
 #include "util/stop.hpp"
-#include "vard/kernel_file.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/problem.hpp"
-#include "vard/problem_definition.hpp"
 
 namespace vard {
 

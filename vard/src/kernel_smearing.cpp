@@ -2,8 +2,8 @@
 #include <optional>
 #include <span>
 
+#include "kernel_setup.hpp"
 #include "numerics/numerical_helpers.hpp"
-#include "vard/kernel_setup.hpp"
 
 // The one-dimensional smearing profiles of a run, tabulated from the keyword parameters.
 

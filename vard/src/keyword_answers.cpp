@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "keyword_table.hpp"
 #include "util/record.hpp"
-#include "vard/keyword_table.hpp"
 
 namespace vard::detail {
 

@@ -1,4 +1,4 @@
-#include "vard/keyword_table.hpp"
+#include "keyword_table.hpp"
 
 #include <cmath>
 #include <cstdlib>

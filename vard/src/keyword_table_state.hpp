@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vard/keyword_table.hpp"
+#include "keyword_table.hpp"
 
 // What the parts of the keyword table share behind the public interface.
 

@@ -1,4 +1,4 @@
-#include "vard/output_file.hpp"
+#include "output_file.hpp"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "numerics/bessel.hpp"
 #include "numerics/numerical_helpers.hpp"
-#include "vard/problem.hpp"
+#include "problem.hpp"
 
 // The unsmeared kernel of every system type as a function of x = s * r. The prefactors are
 // single-precision constants taken at their single-precision values.

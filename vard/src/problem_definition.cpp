@@ -1,4 +1,4 @@
-#include "vard/problem_definition.hpp"
+#include "problem_definition.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,17 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "batch_failure.hpp"
 #include "engine_console.hpp"
+#include "expert_parameters.hpp"
+#include "form_factor_file.hpp"
+#include "kernel_setup.hpp"
+#include "keyword_table.hpp"
+#include "problem.hpp"
 #include "problem_report.hpp"
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
-#include "batch_failure.hpp"
-#include "vard/expert_parameters.hpp"
-#include "vard/form_factor_file.hpp"
-#include "vard/kernel_setup.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/problem.hpp"
 
 namespace vard {
 

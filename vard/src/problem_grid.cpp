@@ -1,4 +1,4 @@
-#include "vard/problem.hpp"
+#include "problem.hpp"
 
 namespace vard {
 

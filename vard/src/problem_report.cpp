@@ -5,8 +5,8 @@
 
 #include "batch_failure.hpp"
 #include "engine_console.hpp"
+#include "output_file.hpp"
 #include "util/record.hpp"
-#include "vard/output_file.hpp"
 
 namespace vard::detail {
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "keyword_table.hpp"
 #include "solution_evaluation.hpp"
 #include "solution_plots.hpp"
 #include "solution_records.hpp"
@@ -11,7 +12,6 @@
 #include "util/prompts.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
-#include "vard/keyword_table.hpp"
 
 namespace vard {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 // The results dialogue of the interactive engine: result plots and the menu in which the user
 // accepts the solution, types an ALPHA, changes a criterion, asks for a new search or replots.

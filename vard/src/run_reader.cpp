@@ -3,14 +3,14 @@
 #include <string>
 
 #include "batch_failure.hpp"
+#include "data_input.hpp"
 #include "engine_console.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
 #include "util/text_to_number.hpp"
 #include "util/words.hpp"
-#include "vard/data_input.hpp"
-#include "vard/output_file.hpp"
 
 // Reading one run of an engine data file: the title, the search for the data start, the start
 // skip and the data lines.

@@ -1,10 +1,11 @@
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "alpha_search.hpp"
 #include "engine_console.hpp"
 #include "numerics/design_matrix.hpp"
 #include "numerics/numerical_helpers.hpp"
@@ -12,7 +13,6 @@
 #include "results_menu.hpp"
 #include "solution_evaluation.hpp"
 #include "solution_records.hpp"
-#include "vard/alpha_search.hpp"
 
 // The final solution at the chosen ALPHA: its fitted and unsmeared curves, the Guinier
 // extrapolation towards s = 0 and the radii of gyration and forward intensities of both

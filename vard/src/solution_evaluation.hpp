@@ -3,7 +3,7 @@
 #include <span>
 
 #include "numerics/solver.hpp"
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 // The solves and scores that the ALPHA search, the final solution and the error estimate share.
 

@@ -1,6 +1,6 @@
-#include "vard/alpha_search.hpp"
-#include "vard/error_estimate.hpp"
-#include "vard/solution.hpp"
+#include "alpha_search.hpp"
+#include "error_estimate.hpp"
+#include "solution.hpp"
 
 namespace vard {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 // The result plots: the scattering curves (measured, fitted, unsmeared and extrapolated) in
 // reciprocal space and p(r) in real space; with PLORES "R" the reciprocal plot's ranges are

@@ -4,9 +4,9 @@
 #include "batch_failure.hpp"
 #include "engine_console.hpp"
 #include "numerics/design_matrix.hpp"
+#include "output_file.hpp"
 #include "solution_records.hpp"
 #include "util/record.hpp"
-#include "vard/output_file.hpp"
 
 // The final-results blocks of the output file and the tables that the menu shows as well.
 

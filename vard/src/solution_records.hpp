@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "numerics/criteria.hpp"
+#include "solution.hpp"
 #include "util/record.hpp"
-#include "vard/solution.hpp"
 
 // The lines that the ALPHA search, the results and the error estimate write: blocks of the
 // engine output file, some of them also on the console.

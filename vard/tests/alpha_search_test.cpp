@@ -1,4 +1,4 @@
-#include "vard/alpha_search.hpp"
+#include "alpha_search.hpp"
 
 #include <gtest/gtest.h>
 

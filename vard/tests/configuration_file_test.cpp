@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "keyword_table.hpp"
 #include "support/console.hpp"
-#include "vard/keyword_table.hpp"
 
 // Reading vard.cfg at the engine's start, played in death-test children with a current
 // directory of their own.

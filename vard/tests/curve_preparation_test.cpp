@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data_input.hpp"
+#include "output_file.hpp"
 #include "support/console.hpp"
 #include "support/loaded_table.hpp"
 #include "support/output_blocks.hpp"
 #include "util/channels.hpp"
-#include "vard/data_input.hpp"
-#include "vard/output_file.hpp"
 
 // The preparation of a curve once its runs are read: the end skip, missing standard
 // deviations, joining and the angular scale, with the answers of the keyword table.

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine.hpp"
 #include "support/loaded_table.hpp"
-#include "vard/engine.hpp"
 
 // The engine's start-up, its plot settings and what a NEXTJOB answer changes for the next job.
 

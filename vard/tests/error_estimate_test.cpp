@@ -1,4 +1,4 @@
-#include "vard/error_estimate.hpp"
+#include "error_estimate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "alpha_search.hpp"
 #include "support/loaded_table.hpp"
 #include "support/solution_problem.hpp"
-#include "vard/alpha_search.hpp"
 
 // The Monte-Carlo error estimate: its seed, the noise starts drawn from it, and the errors of
 // a noisy sphere's solution.

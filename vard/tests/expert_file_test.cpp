@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
+#include "expert_parameters.hpp"
 #include "support/console.hpp"
 #include "support/loaded_table.hpp"
 #include "util/channels.hpp"
-#include "vard/expert_parameters.hpp"
 
 // The expert-parameter file: its exact layout, reading it back, the EXPERT question of a job
 // and the save at the end of the program.

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "expert_parameters.hpp"
+#include "form_factor_file.hpp"
 #include "support/console.hpp"
 #include "util/channels.hpp"
-#include "vard/expert_parameters.hpp"
-#include "vard/form_factor_file.hpp"
 
 // The form-factor file of system type 2: its values go to the basis-function table, and a file
 // whose count or step does not fit the table is refused before anything is changed.

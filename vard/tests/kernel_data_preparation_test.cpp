@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "vard/kernel_setup.hpp"
-#include "vard/problem.hpp"
+#include "kernel_setup.hpp"
+#include "problem.hpp"
 
 // The data made ready for the solve: the system types' transforms and the normalisation to the
 // largest intensity.

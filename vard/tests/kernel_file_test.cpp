@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "kernel_file.hpp"
+#include "problem.hpp"
 #include "support/console.hpp"
-#include "vard/kernel_file.hpp"
-#include "vard/problem.hpp"
 
 // The kernel-storage file: its exact record layout, reading it back, and refusing every file
 // that does not fit the current job, whatever it holds.

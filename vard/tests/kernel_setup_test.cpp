@@ -9,10 +9,10 @@
 
 #include "numerics/design_matrix.hpp"
 #include "numerics/numerical_helpers.hpp"
+#include "problem.hpp"
+#include "problem_definition.hpp"
 #include "support/loaded_table.hpp"
 #include "support/problem_job.hpp"
-#include "vard/problem.hpp"
-#include "vard/problem_definition.hpp"
 
 // Whole problem definitions and kernel set-ups in this process, every question answered in the
 // table: the design matrix against independently computed scattering curves, the smearing

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "kernel_setup.hpp"
 #include "numerics/numerical_helpers.hpp"
 #include "numerics/smearing.hpp"
-#include "vard/kernel_setup.hpp"
 
 // The smearing profiles that the kernel set-up tabulates from a run's parameters.
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "keyword_table.hpp"
 #include "support/console.hpp"
-#include "vard/keyword_table.hpp"
 
 // The console dialogue of the interactive keyword table, played in death-test children that
 // start without a configuration file and answer from a file on standard input.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "keyword_table.hpp"
 #include "support/console.hpp"
-#include "vard/keyword_table.hpp"
 
 // The interactive build's table: its built-in entries, keyword lookup and the entry setters.
 

@@ -3,12 +3,12 @@
 #include <functional>
 #include <string>
 
+#include "data_input.hpp"
+#include "output_file.hpp"
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
 #include "util/channels.hpp"
 #include "util/text.hpp"
-#include "vard/data_input.hpp"
-#include "vard/output_file.hpp"
 
 // The blocks of the engine output file that data input writes, byte for byte, and how a job
 // finds the file open from an earlier job.

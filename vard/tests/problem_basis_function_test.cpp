@@ -5,9 +5,9 @@
 
 #include "numerics/basis_function.hpp"
 #include "numerics/numerical_helpers.hpp"
+#include "problem.hpp"
+#include "problem_definition.hpp"
 #include "util/build_variant.hpp"
-#include "vard/problem.hpp"
-#include "vard/problem_definition.hpp"
 
 // The system types' basis functions and powers of r, the real-space grid, the default number
 // of knots and the warning rule of the real-space range.

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
+#include "kernel_file.hpp"
+#include "problem.hpp"
+#include "problem_definition.hpp"
 #include "support/engine_run.hpp"
 #include "support/problem_job.hpp"
-#include "vard/kernel_file.hpp"
-#include "vard/problem.hpp"
-#include "vard/problem_definition.hpp"
 
 // The problem definition's dialogue, played in death-test children: the keywords a case is
 // not about are ready, the others are answered on standard input, and the child prints the

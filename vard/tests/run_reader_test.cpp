@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "data_input.hpp"
+#include "output_file.hpp"
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
 #include "support/output_blocks.hpp"
 #include "util/channels.hpp"
-#include "vard/data_input.hpp"
-#include "vard/output_file.hpp"
 
 // Reading one run of an engine data file: where the data start, what ends them, the start
 // skip, the second run and the capacity of the curve.

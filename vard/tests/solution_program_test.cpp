@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "numerics/numerical_helpers.hpp"
+#include "problem.hpp"
+#include "solution.hpp"
 #include "support/configuration.hpp"
 #include "support/engine_run.hpp"
 #include "support/solution_problem.hpp"
-#include "vard/problem.hpp"
-#include "vard/solution.hpp"
 
 // Whole jobs of the VARD program from a measured-looking curve to p(r), its errors, Rg and I(0):
 // the sphere of radius 40 read from vard.cfg, its kernel read back, two jobs in one output

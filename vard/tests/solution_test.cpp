@@ -1,4 +1,4 @@
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "alpha_search.hpp"
 #include "numerics/rg_i0.hpp"
 #include "support/loaded_table.hpp"
 #include "support/solution_problem.hpp"
 #include "util/channels.hpp"
-#include "vard/alpha_search.hpp"
 
 // The final solution: the extrapolation towards s = 0, the quality words, the menu's choices,
 // and whole results of a noisy sphere curve, with and without the results dialogue.

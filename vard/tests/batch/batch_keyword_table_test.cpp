@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vard/keyword_table.hpp"
+#include "keyword_table.hpp"
 
 // The batch engine's table: 39 ready entries with 25-character values, no file, no console.
 

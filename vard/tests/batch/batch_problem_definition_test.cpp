@@ -5,8 +5,8 @@
 
 #include "../support/loaded_table.hpp"
 #include "../support/problem_job.hpp"
+#include "problem_definition.hpp"
 #include "util/build_variant.hpp"
-#include "vard/problem_definition.hpp"
 
 // The problem definition and kernel set-up in the batch form of the engine: at most 101 knots,
 // nothing on the console, no kernel-storage file, and no question ever waits for an answer.

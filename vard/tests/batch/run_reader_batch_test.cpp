@@ -5,9 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "data_input.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
-#include "vard/data_input.hpp"
-#include "vard/output_file.hpp"
 
 // The batch form of the engine reads its data with the same reader and says nothing on the
 // console, not even when a data file is cut at the capacity.

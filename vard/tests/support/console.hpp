@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "vard/keyword_table.hpp"
+#include "keyword_table.hpp"
 
 // Death-test children that play the engine's start: a current directory of their own, the
 // answers of the user in a file on standard input, and the console (standard output) joined to

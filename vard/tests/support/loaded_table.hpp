@@ -8,9 +8,9 @@
 
 #include "console.hpp"
 #include "files.hpp"
+#include "keyword_table.hpp"
+#include "output_file.hpp"
 #include "util/channels.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
 
 // Tests of the phases in this process: the keyword table loaded without a configuration file,
 // the answers set as ready values (so that nothing is asked on the console), and the output

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "console.hpp"
+#include "job_state.hpp"
+#include "keyword_table.hpp"
+#include "output_file.hpp"
 #include "sphere.hpp"
 #include "util/channels.hpp"
-#include "vard/job_state.hpp"
-#include "vard/keyword_table.hpp"
-#include "vard/output_file.hpp"
 
 // Jobs for the tests of the problem definition and the kernel set-up: measured-looking curves
 // and death-test children that answer the definition's questions.

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "job_state.hpp"
 #include "numerics/basis_function.hpp"
 #include "numerics/design_matrix.hpp"
-#include "vard/job_state.hpp"
-#include "vard/problem.hpp"
-#include "vard/solution.hpp"
+#include "problem.hpp"
+#include "solution.hpp"
 #include "sphere.hpp"
 
 // A measured-looking job for the tests of the solve: a homogeneous sphere's scattering curve

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
 // Data input and preparation, the first phase of every job: the data files and the output file
 // are asked for, one or two measured curves ("runs") are read, points are skipped at the ends,

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
 // The problem definition of a job, the phase after data input: the criteria parameters
 // (EXPERT), whether the kernel is read from the kernel-storage file (LKERN), the system type

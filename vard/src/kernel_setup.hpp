@@ -1,7 +1,7 @@
 #pragma once
 
+#include "job_state.hpp"
 #include "numerics/smearing.hpp"
-#include "vard/job_state.hpp"
 
 // The kernel set-up of a job: the design matrix of the problem, computed with the smearing of
 // the experimental set-up (IDET 0 none, 1 slits and wavelength spread, 2 a two-dimensional

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
-// The interactive engine's main routine: start-up, the job loop and the end. Every setting of a
-// job comes from the keyword table, answered by vard.cfg or on the console.
+// The interactive engine's main routine (vard(), declared in vard/vard_main.hpp): start-up, the
+// job loop and the end.
 
 namespace vard {
 
@@ -14,11 +14,6 @@ namespace vard {
 // is rewound between jobs.
 inline constexpr int configuration_channel = 8;
 inline constexpr int kernel_channel = 4;
-
-// Runs the interactive engine: job after job until NEXTJOB says "N". Returns the program's
-// exit status, 0. The keyword table ends the program itself when a keyword it is asked for is
-// unknown (a failure status) or the console input ends while a question waits (status 2).
-int vard();
 
 // Start-up: fills the system-information record, chooses the graphics system and the plot
 // viewport, and writes the engine's banner on the console.

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "expert_parameters.hpp"
 #include "numerics/basis_function.hpp"
 #include "numerics/design_matrix.hpp"
-#include "vard/expert_parameters.hpp"
-#include "vard/problem.hpp"
-#include "vard/solution_state.hpp"
+#include "problem.hpp"
+#include "solution_state.hpp"
 
 // The state of the interactive engine: what lasts for the whole program (EngineSession) and
 // what one job builds and hands from phase to phase (JobState). The job loop owns both; every

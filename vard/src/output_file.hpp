@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "vard/job_state.hpp"
+#include "job_state.hpp"
 
 // The engine output file: the permanent record of every job, read back by other programs of
 // the suite line by line, so that every line written here keeps its exact layout. It is open

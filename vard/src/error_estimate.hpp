@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 // Statistical errors of p(r) and of the real-space Rg and I(0) by simulation: 100 copies of
 // the data with Gaussian noise of the measured standard deviations, each solved at the final

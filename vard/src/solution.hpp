@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "job_state.hpp"
 #include "numerics/basis_function.hpp"
 #include "numerics/criteria.hpp"
 #include "numerics/design_matrix.hpp"
 #include "numerics/solver.hpp"
-#include "vard/job_state.hpp"
-#include "vard/problem.hpp"
-#include "vard/solution_state.hpp"
+#include "problem.hpp"
+#include "solution_state.hpp"
 
 // The regularised solution of a job: the ALPHA search (alpha_search.hpp) weights the data,
 // factorises the problem once and chooses ALPHA; the final solve here computes p(r), the

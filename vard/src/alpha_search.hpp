@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "vard/solution.hpp"
+#include "solution.hpp"
 
 // The choice of the regularisation parameter ALPHA. The data are merged (second run scaled),
 // weighted and the problem factorised once at a high ALPHA; then, unless the ALPHA keyword
