@@ -39,8 +39,12 @@ public:
     // Weights by point spacing (and by the errors when every error is above 2^-52), the
     // weighted data and the weighted kernel matrix. Needs s, intensity, errors and the kernel
     // matrix, and at least two points. A dataset weighted before (without a release) is
-    // refused with weighted_twice; otherwise returns ok.
+    // refused with weighted_twice, fewer than two points with dataset_too_short, arrays of
+    // different lengths or s that are not finite, decrease or never rise with unusable_data;
+    // otherwise returns ok.
     [[nodiscard]] int prepare_weights();
+    // Whether prepare_weights has run since the dataset was created or released.
+    bool weighted() const { return weighted_; }
 
     // Releases and frees the setup, then every vector and matrix. Safe in any state.
     void release();
