@@ -9,7 +9,7 @@ std::string describe_status(int status) {
         case too_few_real_space_points:
             return "too few real-space points for the solver and the criteria";
         case unusable_data:
-            return "the data hold values that are not numbers, or s values that decrease";
+            return "the data hold values that are not numbers, or s values that do not rise";
         case merged_curve_unusable:
             return "the curve is too short, or its first two s values are equal";
         case no_norm_factor: return "the intensities are all zero or negative";
@@ -17,6 +17,8 @@ std::string describe_status(int status) {
         case setup_unusable: return "the experimental setup cannot serve this dataset";
         case weighted_twice: return "a dataset was weighted twice";
         case result_not_finite: return "the solution's results are not finite numbers";
+        case real_space_range_unusable:
+            return "the real-space range is missing, not finite or empty";
         default: return "";
     }
 }

@@ -17,7 +17,8 @@ enum run_status : int {
     dataset_too_short = -2,
     // Fewer real-space points, or free ones, than the solver and the criteria need.
     too_few_real_space_points = -3,
-    // s, intensities or errors that are not finite numbers, or s that decrease.
+    // s, intensities or errors that are not finite numbers, arrays of different lengths, or
+    // s that are negative, decrease or never rise.
     unusable_data = -4,
     // A merged curve too short for the results, or whose first two s are equal.
     merged_curve_unusable = -5,
@@ -31,6 +32,8 @@ enum run_status : int {
     weighted_twice = -9,
     // The solution's results are not finite numbers.
     result_not_finite = -10,
+    // No system type, or an r range that is not finite or does not rise from rmin >= 0.
+    real_space_range_unusable = -11,
 };
 
 // What an engine status (one of the values above) means, in a few words for a front end's
