@@ -1,36 +1,15 @@
 #include "sorbex/document.hpp"
 
-#include <fstream>
-#include <iostream>
 #include <memory>
-#include <string>
 
 #include "document_model.hpp"
-#include "point_line.hpp"
+
+// The document's life, its building and its walks. Reading and writing are in
+// document_read.cpp and document_write.cpp.
 
 namespace {
 
-// Reads the points of every line of the stream into one measured curve.
-int read_points(std::istream& input, sorbex_curve& curve) {
-    std::string line;
-    while (std::getline(input, line)) {
-        if (line.find('\0') != std::string::npos) return sorbex_not_text;
-        if (const auto point = sorbex::point_of_line(line)) {
-            curve.points.push_back({point->x, point->y, point->y_err, nullptr});
-        }
-    }
-    return input.bad() ? sorbex_read_failed : 0;
-}
-
-void link(sorbex_document& document) {
-    for (std::size_t c = 0; c < document.curves.size(); ++c) {
-        sorbex_curve& curve = document.curves[c];
-        curve.next = c + 1 < document.curves.size() ? &document.curves[c + 1] : nullptr;
-        for (std::size_t p = 0; p < curve.points.size(); ++p) {
-            curve.points[p].next = p + 1 < curve.points.size() ? &curve.points[p + 1] : nullptr;
-        }
-    }
-}
+const char* text_of(const char* text) { return text == nullptr ? "" : text; }
 
 }  // namespace
 
@@ -38,22 +17,16 @@ sorbex_document* sorbex_document_create() { return std::make_unique<sorbex_docum
 
 void sorbex_document_free(sorbex_document* document) { std::unique_ptr<sorbex_document> owned(document); }
 
-int sorbex_document_read(sorbex_document* document, const char* file_name, const char* /*format*/) {
-    if (document == nullptr || file_name == nullptr) return sorbex_cannot_open;
-    document->curves.clear();
-    sorbex_curve curve;
-    int status = 0;
-    if (std::string(file_name) == "-") {
-        status = read_points(std::cin, curve);
-    } else {
-        std::ifstream file(file_name, std::ios::binary);
-        if (!file) return sorbex_cannot_open;
-        status = read_points(file, curve);
-    }
-    if (status != 0) return status;
-    if (!curve.points.empty()) document->curves.push_back(std::move(curve));
-    link(*document);
-    return 0;
+const char* sorbex_document_filename(sorbex_document* document) {
+    return document == nullptr ? "" : document->file_name.c_str();
+}
+
+sorbex_curve* sorbex_document_add_curve(sorbex_document* document, const char* title, int kind) {
+    return document == nullptr ? nullptr : &sorbex::append_curve(*document, text_of(title), kind);
+}
+
+void sorbex_curve_add_data(sorbex_curve* curve, double x, double x_err, double y, double y_err) {
+    if (curve != nullptr) sorbex::append_point(*curve, {x, x_err, y, y_err, nullptr});
 }
 
 sorbex_curve* sorbex_document_curve(sorbex_document* document) {
@@ -69,6 +42,10 @@ sorbex_curve* sorbex_document_curve_find(sorbex_document* document, int kind) {
     return nullptr;
 }
 
+int sorbex_curve_kind(sorbex_curve* curve) { return curve == nullptr ? 0 : curve->kind; }
+
+const char* sorbex_curve_title(sorbex_curve* curve) { return curve == nullptr ? "" : curve->title.c_str(); }
+
 int sorbex_curve_data_count(sorbex_curve* curve) {
     return curve == nullptr ? 0 : static_cast<int>(curve->points.size());
 }
@@ -79,6 +56,31 @@ sorbex_data* sorbex_curve_data(sorbex_curve* curve) {
 
 sorbex_data* sorbex_data_next(sorbex_data* point) { return point == nullptr ? nullptr : point->next; }
 
-double sorbex_data_x(sorbex_data* point) { return point->x; }
-double sorbex_data_y(sorbex_data* point) { return point->y; }
-double sorbex_data_y_err(sorbex_data* point) { return point->y_err; }
+double sorbex_data_x(sorbex_data* point) { return point == nullptr ? 0.0 : point->x; }
+double sorbex_data_x_err(sorbex_data* point) { return point == nullptr ? 0.0 : point->x_err; }
+double sorbex_data_y(sorbex_data* point) { return point == nullptr ? 0.0 : point->y; }
+double sorbex_data_y_err(sorbex_data* point) { return point == nullptr ? 0.0 : point->y_err; }
+
+void sorbex_document_add_property(sorbex_document* document, const char* name, const char* value) {
+    if (document != nullptr) sorbex::append_property(*document, text_of(name), text_of(value));
+}
+
+int sorbex_document_property_count(sorbex_document* document) {
+    return document == nullptr ? 0 : static_cast<int>(document->properties.size());
+}
+
+sorbex_property* sorbex_document_property_first(sorbex_document* document) {
+    return document == nullptr || document->properties.empty() ? nullptr : &document->properties.front();
+}
+
+sorbex_property* sorbex_property_next(sorbex_property* property) {
+    return property == nullptr ? nullptr : property->next;
+}
+
+const char* sorbex_property_name(sorbex_property* property) {
+    return property == nullptr ? "" : property->name.c_str();
+}
+
+const char* sorbex_property_value(sorbex_property* property) {
+    return property == nullptr ? "" : property->value.c_str();
+}
