@@ -48,8 +48,9 @@ public:
     double kernel_lookup(double x) const;
 
     // Makes the table cover 0 .. xmax in steps of 0.01 (int(xmax / 0.01) + 2 entries); a
-    // table larger than needed is kept. A non-finite or negative xmax, or a table too large
-    // to hold, throws std::length_error.
+    // table larger than needed is kept. A non-finite or negative xmax, a table too large
+    // to hold, or one whose last argument lies beyond kernel_range(), throws
+    // std::length_error.
     void build_kernel_table(double xmax);
 
     // The largest argument that kernel_lookup accepts with the present table (-1 without one).
@@ -59,6 +60,11 @@ public:
 
     // The kind's own kernel K(x); only build_kernel_table calls it.
     virtual double kernel(double x) const = 0;
+
+    // The largest argument at which kernel() is defined: infinity for the analytic kernels,
+    // the end of the form-factor table for job 2; negative while the kernel is not defined
+    // at all (job 2 before its table is read, job 6 before its shell thickness is known).
+    virtual double kernel_range() const;
 
     // Console questions for the size range and the extra parameter.
     virtual void query_parameters() = 0;

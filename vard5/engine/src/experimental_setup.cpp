@@ -1,0 +1,15 @@
+#include "vard5/experimental_setup.hpp"
+
+#include <cassert>
+
+namespace vard5 {
+
+bool allocate_setup(std::unique_ptr<experimental_setup>& holder, int kind) {
+    assert(!holder && "allocate_setup: the holder already holds a setup");
+    switch (kind) {
+        case point: holder = std::make_unique<point_collimation>(); return true;
+        default: return false;
+    }
+}
+
+}  // namespace vard5
