@@ -25,13 +25,19 @@ int record_status::fail(int status, std::string message) {
 
 const std::string& last_record_error() { return last_error(); }
 
-void require_record(int status) {
-    if (status == 0) return;
+std::string record_error_text(int status) {
     const std::string& message = last_error();
-    write_text(standard_error,
-               message.empty() ? "Record failed with status " + std::to_string(status) : message);
+    return message.empty() ? "Record failed with status " + std::to_string(status) : message;
+}
+
+void stop_on_record_error(std::string_view text) {
+    write_text(standard_error, text);
     end_record(standard_error);
     std::exit(2);
+}
+
+void require_record(int status) {
+    if (status != 0) stop_on_record_error(record_error_text(status));
 }
 
 }  // namespace util

@@ -1,7 +1,7 @@
 #include <cstdint>
 
-#include "batch_failure.hpp"
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "output_file.hpp"
 #include "solution_records.hpp"
 #include "util/build_variant.hpp"

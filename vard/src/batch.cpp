@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "batch_failure.hpp"
 #include "batch_job.hpp"
 #include "data_input.hpp"
 #include "engine.hpp"
+#include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "output_file.hpp"
 #include "util/channels.hpp"
@@ -35,12 +35,12 @@ public:
 };
 
 BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchResults& results) {
-    const detail::BatchCallScope scope;
     const CallChannels channels;
     try {
         return detail::run_batch_job(batch_session(), arguments, results);
     } catch (const detail::JobFailure& failure) {
-        return failure.write_failure ? BatchStatus::output_write_failed : BatchStatus::job_failed;
+        return failure.kind() == detail::JobFailure::Kind::output_record ? BatchStatus::output_write_failed
+                                                                          : BatchStatus::job_failed;
     } catch (const KeywordUnanswerable&) {
         return BatchStatus::job_failed;
     } catch (const std::exception&) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "batch_failure.hpp"
 #include "data_input.hpp"
+#include "job_failure.hpp"
 #include "keyword_answers.hpp"
 #include "numerics/numerical_helpers.hpp"
 #include "output_file.hpp"
@@ -23,7 +23,7 @@ bool read_batch_data(JobState& job, std::string_view data_file) {
     job.nskip1 = ask_count("NSKIP1");
     job.curve.clear();
     if (read_run(data_channel, 1, job.nskip1, job.curve, job.titles[0]) == RunReading::read_error) return false;
-    if (job.curve.size() == 0) throw JobFailure("No data found on the data file");
+    if (job.curve.size() == 0) fail_job("No data found on the data file");
     Curve& curve = job.curve;
     curve.n1 = curve.size();
     numerics::sort3(curve.s, curve.intensity, curve.err);

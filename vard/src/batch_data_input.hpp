@@ -12,7 +12,7 @@ namespace vard::detail {
 // Reads the data file already open on the data channel as the job's only run and prepares the
 // curve as the interactive engine does; writes the run's blocks, the working-directory line
 // and the input-files line (the first 40 characters of `data_file`) to the output file.
-// False when the file cannot be read; a file without a data point throws JobFailure.
+// False when the file cannot be read; a file without a data point fails the job (fail_job).
 bool read_batch_data(JobState& job, std::string_view data_file);
 
 }  // namespace vard::detail

@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "batch_data_input.hpp"
-#include "batch_failure.hpp"
 #include "data_input.hpp"
 #include "engine.hpp"
 #include "error_estimate.hpp"
+#include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "output_file.hpp"
 #include "problem_definition.hpp"
@@ -131,7 +131,7 @@ void solve_job(EngineSession& session, JobState& job, const std::string& stamp, 
 }  // namespace
 
 BatchStatus run_batch_job(EngineSession& session, const BatchArguments& arguments, BatchResults& results) {
-    if (!usable_arguments(arguments)) throw JobFailure("Dmax must be positive and the skips 0 to 9999");
+    if (!usable_arguments(arguments)) fail_job("Dmax must be positive and the skips 0 to 9999");
     util::fill_system_information();
     session.graphics_system = graphics_system_name(util::system_information().operating_system);
     session.form.ipow = 0;

@@ -36,8 +36,8 @@ enum class RunReading {
 // points to the curve while there is room. The title goes to `title` (80 characters), to the
 // console and, with the run header, to the output file. `start_skip` lines after the data start
 // are passed over, blank lines included (none for a value of 0 or less), and the output file
-// says so. A data file that ends before its title line ends the program (exit status 2), or
-// only the call inside a batch call. In the interactive engine a data file with points beyond
+// says so. A data file that ends before its title line fails the job (a JobFailure of kind
+// record, job_failure.hpp). In the interactive engine a data file with points beyond
 // the capacity says so on the console.
 RunReading read_run(int channel, int run, int start_skip, Curve& curve, std::string& title);
 

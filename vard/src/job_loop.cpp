@@ -4,6 +4,7 @@
 #include "data_input.hpp"
 #include "engine.hpp"
 #include "expert_parameters.hpp"
+#include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "output_file.hpp"
 #include "util/channels.hpp"
@@ -43,6 +44,23 @@ void keep_default_without_asking(std::string_view keyword) {
     keep_without_asking(keyword, table_entry(keyword).default_text);
 }
 
+int run_jobs() {
+    EngineSession session = start_up();
+    for (;;) {
+        // A fresh job state frees both ends of p(r); the basis function starts without a power of r.
+        JobState job;
+        session.form.ipow = 0;
+        if (!session.keyword_table_loaded) load_keyword_table(session);
+        run_job_phases(session, job);
+        const char next_job = next_job_answer();
+        if (next_job == 'N') break;
+        prepare_next_job(job, next_job);
+    }
+    save_expert_parameters(session.expert);
+    for (const int channel : {data_channel, output_channel, kernel_channel, configuration_channel}) util::close_channel(channel);
+    return 0;
+}
+
 }  // namespace
 
 void prepare_next_job(const JobState& job, char next_job) {
@@ -59,21 +77,13 @@ void prepare_next_job(const JobState& job, char next_job) {
     }
 }
 
+// A job that fails ends the program here, the way its failure says.
 int vard() {
-    EngineSession session = start_up();
-    for (;;) {
-        // A fresh job state frees both ends of p(r); the basis function starts without a power of r.
-        JobState job;
-        session.form.ipow = 0;
-        if (!session.keyword_table_loaded) load_keyword_table(session);
-        run_job_phases(session, job);
-        const char next_job = next_job_answer();
-        if (next_job == 'N') break;
-        prepare_next_job(job, next_job);
+    try {
+        return run_jobs();
+    } catch (const detail::JobFailure& failure) {
+        detail::end_program(failure);
     }
-    save_expert_parameters(session.expert);
-    for (const int channel : {data_channel, output_channel, kernel_channel, configuration_channel}) util::close_channel(channel);
-    return 0;
 }
 
 }  // namespace vard

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "kernel_compute.hpp"
 #include "kernel_file.hpp"
 #include "keyword_table.hpp"
@@ -10,7 +11,6 @@
 #include "problem_definition.hpp"
 #include "problem_report.hpp"
 #include "util/build_variant.hpp"
-#include "util/stop.hpp"
 
 namespace vard {
 
@@ -63,7 +63,7 @@ void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineS
                               JobState& job) {
     detail::compute_design_matrix(session, job);
     if (!file.write(records_of(job.problem, job.zero, session.form))) {
-        util::stop_on_error("Error writing the kernel file " + significant(name));
+        detail::fail_job("Error writing the kernel file " + significant(name));
     }
     file.close();
 }

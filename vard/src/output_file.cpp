@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "batch_failure.hpp"
+#include "job_failure.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"

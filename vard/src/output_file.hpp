@@ -8,7 +8,7 @@
 // The engine output file: the permanent record of every job, read back by other programs of
 // the suite line by line, so that every line written here keeps its exact layout. It is open
 // on output_channel from a job's OUTPUT question until the program ends; a write that fails
-// ends the program (exit status 2), or only the call inside a batch call.
+// fails the job (a JobFailure of kind output_record, job_failure.hpp).
 
 namespace vard {
 

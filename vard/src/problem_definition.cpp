@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "batch_failure.hpp"
 #include "engine_console.hpp"
 #include "expert_parameters.hpp"
 #include "form_factor_file.hpp"
+#include "job_failure.hpp"
 #include "kernel_setup.hpp"
 #include "keyword_table.hpp"
 #include "problem.hpp"

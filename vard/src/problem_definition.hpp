@@ -18,8 +18,8 @@ inline constexpr int fewest_real_space_points = 5;
 
 // The whole phase, problem definition and kernel set-up: leaves job.problem with the design
 // matrix, job.zero, session.form, the prepared data in job.curve, and session.expert as an
-// expert-parameter file gave it. A job of fewer than five data points ends the program with an
-// error (inside a batch call, only the call).
+// expert-parameter file gave it. A job of fewer than five data points fails (fail_job,
+// job_failure.hpp).
 void define_problem(EngineSession& session, JobState& job);
 
 // The default number of knots for N data points: 10 (q / 10) + 1 with q the integer part of

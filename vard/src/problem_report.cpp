@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "batch_failure.hpp"
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "output_file.hpp"
 #include "util/record.hpp"
 

@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
-#include "batch_failure.hpp"
 #include "data_input.hpp"
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "output_file.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"

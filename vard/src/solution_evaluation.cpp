@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "job_failure.hpp"
 #include "numerics/criteria.hpp"
 #include "numerics/design_matrix.hpp"
-#include "batch_failure.hpp"
 
 namespace vard::detail {
 

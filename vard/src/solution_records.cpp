@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <string>
 
-#include "batch_failure.hpp"
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "numerics/design_matrix.hpp"
 #include "output_file.hpp"
 #include "solution_records.hpp"

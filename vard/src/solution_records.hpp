@@ -13,7 +13,7 @@
 
 namespace vard::detail {
 
-// A record on the output file; a failed write ends the program.
+// A record on the output file; a failed write fails the job (require_written).
 void file_record(std::string_view format, std::initializer_list<util::OutValue> values = {});
 // The same record on the output file and on the console (the console only in the interactive
 // engine).

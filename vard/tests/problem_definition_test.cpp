@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "job_failure.hpp"
 #include "kernel_file.hpp"
 #include "problem.hpp"
 #include "problem_definition.hpp"
@@ -325,7 +326,12 @@ TEST_F(ProblemDefinitionDeathTest, TooFewDataPointsEndTheProgram) {
             EngineSession session;
             JobState job;
             job.curve = testing_support::sphere_curve(4);
-            define_problem(session, job);
+            // The job loop ends the program on the failure that the phase throws.
+            try {
+                define_problem(session, job);
+            } catch (const detail::JobFailure& failure) {
+                detail::end_program(failure);
+            }
             std::exit(0);
         },
         testing::ExitedWithCode(1), "STOP Too few data points: a distribution needs at least 5");

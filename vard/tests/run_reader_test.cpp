@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_input.hpp"
+#include "job_failure.hpp"
 #include "output_file.hpp"
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
@@ -255,7 +256,12 @@ TEST(RunReaderDeathTest, FileWithoutATitleLineEndsTheProgram) {
             if (util::open_channel(data_channel, empty, util::OpenMode::read) != 0) std::exit(9);
             Curve curve;
             std::string title;
-            read_run(data_channel, 1, 0, curve, title);
+            // The job loop ends the program on the failure that the reader throws.
+            try {
+                read_run(data_channel, 1, 0, curve, title);
+            } catch (const detail::JobFailure& failure) {
+                detail::end_program(failure);
+            }
             std::exit(0);
         },
         testing::ExitedWithCode(2), "");

@@ -48,7 +48,12 @@ int read_list(std::string_view text, std::initializer_list<InRef> variables);
 const std::string& last_record_error();
 
 // For a read or write whose failure the program cannot handle: a nonzero status ends the
-// program with last_record_error() on standard error and exit status 2.
+// program with record_error_text(status) on standard error and exit status 2.
 void require_record(int status);
+// What require_record reports for a nonzero status: last_record_error(), or "Record failed
+// with status " and the status when no message was kept.
+std::string record_error_text(int status);
+// Ends the program as require_record does, with the given text.
+[[noreturn]] void stop_on_record_error(std::string_view text);
 
 }  // namespace util

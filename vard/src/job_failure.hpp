@@ -1,0 +1,46 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Failures that end a job: a data file without a title line or without data, a job too small
+// to solve, a record that cannot be read or written. Each is thrown as a JobFailure that
+// carries how it ends the interactive program; the job loop ends the program with it, the
+// batch form turns it into the call's status so that the front end can report it and go on.
+
+namespace vard::detail {
+
+class JobFailure : public std::runtime_error {
+public:
+    enum class Kind {
+        // A job the engine cannot run: "STOP " and the message on standard error, exit status 1.
+        stop,
+        // A record that cannot be read or written: the message on standard error, exit status 2.
+        record,
+        // The same for a record of the engine output file.
+        output_record,
+    };
+
+    JobFailure(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+
+    Kind kind() const { return kind_; }
+    int exit_status() const { return kind_ == Kind::stop ? 1 : 2; }
+
+private:
+    Kind kind_;
+};
+
+// Throws a JobFailure of kind stop with the text.
+[[noreturn]] void fail_job(std::string_view text);
+
+// Do nothing for status 0; otherwise they throw a JobFailure with the message of the failed
+// record: require_written (kind output_record) for the records of the engine output file,
+// require_record (kind record) for any other.
+void require_record(int status);
+void require_written(int status);
+
+// Ends the interactive program the way the failure's kind says.
+[[noreturn]] void end_program(const JobFailure& failure);
+
+}  // namespace vard::detail
