@@ -47,6 +47,7 @@ private:
 struct document_property {
     std::string name;
     std::string value;
+    bool operator==(const document_property&) const = default;
 };
 
 // A new, empty document; a document the record held before is freed.
