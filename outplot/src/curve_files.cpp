@@ -13,7 +13,7 @@ namespace outplot {
 
 namespace {
 
-constexpr int curve_channel = 21;
+constexpr int curve_channel = util::outplot_channels::curve_file;
 constexpr std::string_view row_format = "(1X, 5E15.5)";
 constexpr std::string_view header_format = "(A, I2, A)";
 

@@ -26,7 +26,7 @@ namespace outplot {
 
 namespace {
 
-constexpr int input_channel = 10;
+constexpr int input_channel = util::outplot_channels::input;
 constexpr int prompt_width = 45;
 constexpr int end_of_console_input = -7;
 constexpr std::string_view cannot_write =

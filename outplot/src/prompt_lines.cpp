@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "outplot/prompts.hpp"
+#include "util/channel_numbers.hpp"
 #include "util/int_to_text.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
@@ -16,7 +17,7 @@ constexpr int written_limit = 127;  // characters of the line in one record
 
 // Channels that are not positive, and the console channels, mean the record's output channel.
 int line_channel(int channel) {
-    return channel <= 0 || channel == 5 || channel == 6 ? util::system_information().output_channel : channel;
+    return channel <= 0 || channel == util::console_input || channel == util::console_output ? util::system_information().output_channel : channel;
 }
 
 }  // namespace

@@ -4,8 +4,7 @@
 namespace util {
 
 std::int32_t getunit() {
-    // Channels below 11 are the suite's fixed ones (console, data, output and work files).
-    std::int32_t channel = 11;
+    std::int32_t channel = first_free_channel;
     while (channel_is_open(channel)) ++channel;
     return channel;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "job_state.hpp"
+#include "util/channel_numbers.hpp"
 
 // Data input and preparation, the first phase of every job: the data files and the output file
 // are asked for, one or two measured curves ("runs") are read, points are skipped at the ends,
@@ -20,7 +21,7 @@
 namespace vard {
 
 // The channel the data file being read is open on.
-inline constexpr int data_channel = 1;
+inline constexpr int data_channel = util::engine_channels::data;
 
 // The whole phase, for the interactive engine: asks INPUT1, OUTPUT, NSKIP1, INPUT2, NSKIP2,
 // DEVIAT, ISCALE and PLOINP and asks again until every answer is usable. Leaves the prepared

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "job_state.hpp"
+#include "util/channel_numbers.hpp"
 
 // The interactive engine's main routine (vard(), declared in vard/vard_main.hpp): start-up, the
 // job loop and the end.
@@ -12,8 +13,8 @@ namespace vard {
 
 // The configuration file vard.cfg stays open on its channel; the kernel-storage file's channel
 // is rewound between jobs.
-inline constexpr int configuration_channel = 8;
-inline constexpr int kernel_channel = 4;
+inline constexpr int configuration_channel = util::engine_channels::configuration;
+inline constexpr int kernel_channel = util::engine_channels::kernel;
 
 // Start-up: fills the system-information record, chooses the graphics system and the plot
 // viewport, and writes the engine's banner on the console.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "numerics/criteria.hpp"
+#include "util/channel_numbers.hpp"
 
 // The criteria parameters of the engine (`vardexp`) with their names, and the expert-parameter
 // file that replaces them. They last for the whole program: an expert file read in one job, or a
@@ -18,7 +19,7 @@ namespace vard {
 
 // The channel of the engine's side files: the expert-parameter, form-factor and beam-profile
 // files, one at a time.
-inline constexpr int side_file_channel = 3;
+inline constexpr int side_file_channel = util::engine_channels::side_file;
 
 struct ExpertParameters {
     numerics::CriteriaParameters vardexp = numerics::initial_criteria_parameters();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "job_state.hpp"
+#include "util/channel_numbers.hpp"
 
 // The engine output file: the permanent record of every job, read back by other programs of
 // the suite line by line, so that every line written here keeps its exact layout. It is open
@@ -12,7 +13,7 @@
 
 namespace vard {
 
-inline constexpr int output_channel = 2;
+inline constexpr int output_channel = util::engine_channels::output;
 
 // The version texts of the banner, 31 characters.
 inline constexpr std::string_view interactive_version = " Version 4.6                   ";

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/channel_numbers.hpp"
 #include "util/record.hpp"
 
 // The one open plot of the layer and the files it writes.
@@ -17,10 +18,10 @@ inline constexpr std::string_view printer_script = "kqgnupri.tmp";
 inline constexpr std::string_view plot_file = "kqgnuplo.tmp";
 
 // The channels on which they are written; a curve's data file is written and closed at once.
-inline constexpr int screen_channel = 91;
-inline constexpr int printer_channel = 92;
-inline constexpr int plot_channel = 93;
-inline constexpr int data_channel = 94;
+inline constexpr int screen_channel = util::plot_channels::screen_script;
+inline constexpr int printer_channel = util::plot_channels::printer_script;
+inline constexpr int plot_channel = util::plot_channels::plot_file;
+inline constexpr int data_channel = util::plot_channels::curve_data;
 
 struct PlotState {
     bool scripts_open = false;               // both scripts are open: the plot takes elements

@@ -20,7 +20,7 @@ namespace runvard {
 
 namespace {
 
-constexpr int data_channel = 2;
+constexpr int data_channel = util::runvard_channels::data;
 constexpr int max_points = 5000;
 // Sort the points by s and merge points of equal s.
 constexpr int sort_and_merge = 2;

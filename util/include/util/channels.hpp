@@ -4,15 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "util/channel_numbers.hpp"
+
 // Process-wide numbered channels, the way every record of the suite reaches a file or the
 // console. Channel 5 is standard input, 6 standard output and 0 standard error; the
-// others are opened on files by the code that needs them.
+// others are opened on files by the code that needs them. Every program's fixed channel
+// numbers are in channel_numbers.hpp.
 
 namespace util {
-
-inline constexpr int console_input = 5;
-inline constexpr int console_output = 6;
-inline constexpr int standard_error = 0;
 
 enum class OpenMode {
     read,    // existing file, read only
