@@ -31,7 +31,8 @@ public:
     // The start values: ideal, sigma and weight of every criterion; values and estimates 0.
     void init();
 
-    // Asks the weight and sigma of the seven criteria on the console.
+    // Asks the weight and sigma of the seven criteria on the console, each again until the
+    // weight is at least 0 and the sigma above 0.
     void query_weights();
 
     // Scores one solution: s, j_exp, j_reg of the merged curve (at least two points),
