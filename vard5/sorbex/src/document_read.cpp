@@ -23,17 +23,26 @@ Format format_named(const char* format) {
 }
 
 // The lines of a text file; a NUL byte or an input error ends the reading with its status.
+// The NUL is caught as soon as it is read, so that a binary file, or a device such as
+// /dev/zero, is not taken into memory as one endless line first.
 class Lines {
 public:
     explicit Lines(std::istream& input) : input_(input) {}
 
     bool next(std::string& line) {
-        if (status_ != 0 || !std::getline(input_, line)) return false;
-        if (line.find('\0') != std::string::npos) {
-            status_ = sorbex_not_text;
-            return false;
+        line.clear();
+        if (status_ != 0) return false;
+        bool any = false;
+        for (char c = 0; input_.get(c);) {
+            any = true;
+            if (c == '\n') return true;
+            if (c == '\0') {
+                status_ = sorbex_not_text;
+                return false;
+            }
+            line.push_back(c);
         }
-        return true;
+        return any;  // the last line, which has no line end
     }
     int status() const { return status_ != 0 ? status_ : (input_.bad() ? sorbex_read_failed : 0); }
 

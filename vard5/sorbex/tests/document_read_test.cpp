@@ -101,6 +101,7 @@ TEST_F(PlainFile, ReadFailuresGiveTheirStatusAndLeaveTheDocumentAsItWas) {
         int status;
     } cases[] = {
         {binary, nullptr, sorbex_not_text},
+        {"/dev/zero", nullptr, sorbex_not_text},
         {missing, nullptr, sorbex_cannot_open},
         {folder_.path(), nullptr, sorbex_read_failed},
         {path_, "xml", sorbex_unknown_format},
