@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "number_word.hpp"
 #include "point_line.hpp"

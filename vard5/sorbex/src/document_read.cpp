@@ -82,7 +82,11 @@ int read_document(Lines& lines, sorbex_document& document) {
 int read_lines(std::istream& input, Format format, sorbex_document& document) {
     Lines lines(input);
     std::string first_line;
-    if (!lines.next(first_line)) return lines.status();
+    if (!lines.next(first_line)) {
+        // An empty file: no document, and a plain file without points.
+        if (lines.status() != 0) return lines.status();
+        return format == Format::document ? sorbex_bad_document : 0;
+    }
     const bool document_format = without_trailing(first_line, " \t\r") == sorbex::document_first_line;
     if (format == Format::document && !document_format) return sorbex_bad_document;
     if (format != Format::plain && document_format) return read_document(lines, document);
@@ -98,7 +102,7 @@ int sorbex_document_read(sorbex_document* document, const char* file_name, const
     sorbex_document read;
     int status = 0;
     if (std::string_view(file_name) == "-") {
-        std::cin.clear();  // a file read before to its end leaves the end mark set
+        std::cin.clear();  // standard input read to its end before keeps its end mark
         status = read_lines(std::cin, chosen, read);
     } else {
         std::ifstream file(file_name, std::ios::binary);
@@ -107,6 +111,7 @@ int sorbex_document_read(sorbex_document* document, const char* file_name, const
     }
     if (status != 0) return status;
     read.file_name = file_name;
+    // The deques hand their storage over whole: the links between their elements stay valid.
     *document = std::move(read);
     return 0;
 }

@@ -94,6 +94,8 @@ TEST_F(PlainFile, ReadFailuresGiveTheirStatusAndLeaveTheDocumentAsItWas) {
 
     const std::string missing = folder_.file("none.dat");
     const std::string binary = folder_.file("binary.dat");
+    const std::string empty = folder_.file("empty.dat");
+    test_support::write_file(empty, "");
     test_support::write_file(binary, std::string("title\n0.1 5 1\n0.2 4\0 1\n", 24));
     const struct {
         std::string name;
@@ -106,6 +108,7 @@ TEST_F(PlainFile, ReadFailuresGiveTheirStatusAndLeaveTheDocumentAsItWas) {
         {folder_.path(), nullptr, sorbex_read_failed},
         {path_, "xml", sorbex_unknown_format},
         {path_, "sorbex", sorbex_bad_document},  // a plain file is no document
+        {empty, "sorbex", sorbex_bad_document},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
