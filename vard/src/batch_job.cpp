@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "batch_data_input.hpp"
 #include "data_input.hpp"
@@ -20,6 +18,8 @@
 #include "util/int_to_text.hpp"
 #include "util/number_to_text.hpp"
 #include "util/system_information.hpp"
+#include "util/text.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard::detail {
 
@@ -32,11 +32,6 @@ constexpr std::size_t name_columns = 256;
 constexpr const char* discarded_output = "/dev/null";
 // The skips are read back from the table with "(BN,I4)".
 constexpr int largest_skip = 9999;
-
-// The first `length` characters of a blank-padded argument.
-std::string_view argument_prefix(std::string_view argument, std::size_t length) {
-    return argument.substr(0, std::min(argument.size(), length));
-}
 
 // The batch form's date-time text, the platform's conventional 24 characters
 // ("Mon Dec 14 11:02:46 2026"); the Monte-Carlo seed is taken from its year.
@@ -87,17 +82,10 @@ bool usable_arguments(const BatchArguments& arguments) {
            usable_skip(arguments.nskip2);
 }
 
-bool names_no_output(std::string_view name) { return name.starts_with("NUL"); }
-
-// Writing the output file over the data file would destroy the data before they are read.
-bool same_file(const std::string& data_file, const std::string& output_file) {
-    std::error_code error;
-    return std::filesystem::equivalent(data_file, output_file, error);
-}
-
-std::string trimmed(std::string_view text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
+// A name argument's significant part within its first 256 characters: the file the classic
+// runvard's own loader and checks take for the same argument.
+std::string argument_file_name(std::string_view argument) {
+    return std::string(util::significant_part(argument.substr(0, name_columns)));
 }
 
 BatchStatus open_output(EngineSession& session, const BatchArguments& arguments, const std::string& stamp) {
@@ -106,8 +94,9 @@ BatchStatus open_output(EngineSession& session, const BatchArguments& arguments,
                    ? BatchStatus::ok
                    : BatchStatus::output_unwritable;
     }
-    const std::string data_name = trimmed(argument_prefix(arguments.data_file, name_columns));
-    const std::string output_name = trimmed(argument_prefix(arguments.output_file, name_columns));
+    const std::string data_name = argument_file_name(arguments.data_file);
+    const std::string output_name = argument_file_name(arguments.output_file);
+    // Writing the output file over the data file would destroy the data before they are read.
     if (same_file(data_name, output_name)) return BatchStatus::output_unwritable;
     if (open_output_file(session, output_name) != 0) return BatchStatus::output_unwritable;
     write_banner(batch_version, stamp);
@@ -138,12 +127,12 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
     JobState job;
     load_call_table(session, arguments);
 
-    const std::string data_name(argument_prefix(arguments.data_file, name_columns));
+    const std::string data_name = argument_file_name(arguments.data_file);
     if (util::open_channel(data_channel, data_name, util::OpenMode::read) != 0) return BatchStatus::input_unreadable;
     const std::string stamp = batch_stamp();
     if (const BatchStatus status = open_output(session, arguments, stamp); status != BatchStatus::ok) return status;
 
-    if (!read_batch_data(job, trimmed(data_name))) return BatchStatus::input_unreadable;
+    if (!read_batch_data(job, data_name)) return BatchStatus::input_unreadable;
     solve_job(session, job, stamp, results);
     if (util::flush_channel(output_channel) != 0) return BatchStatus::output_write_failed;
     return BatchStatus::ok;

@@ -8,13 +8,13 @@
 #include "runvard/classic_options.hpp"
 #include "runvard/curve_analysis.hpp"
 #include "runvard/dmax_scan.hpp"
-#include "runvard/file_identity.hpp"
 #include "runvard/loader.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/system_information.hpp"
 #include "util/text.hpp"
 #include "vard/batch.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace runvard {
 
@@ -36,7 +36,7 @@ struct Curve {
 
 void report(std::string_view text) { util::write_list(util::standard_error, {text}); }
 
-std::string trimmed(std::string_view text) { return std::string(text.substr(0, util::r02len(text))); }
+std::string trimmed(std::string_view text) { return std::string(util::significant_part(text)); }
 
 // The engine reads the data file itself; skip and nskip2 select the same points there.
 struct EngineCall {
@@ -57,7 +57,7 @@ int runvard_classic_main() {
     util::fill_system_information();
     ClassicOptions options = get_options();
     if (trimmed(options.output) == "NUL") options.output = default_output_name(options.file);
-    if (!names_no_output(options.output) && same_file(options.output, options.file)) {
+    if (!vard::names_no_output(options.output) && vard::same_file(trimmed(options.output), trimmed(options.file))) {
         report("error: output file would overwrite the input data file: " + trimmed(options.output));
         return exit_error;
     }

@@ -78,11 +78,9 @@ void version() {
     util::stop();
 }
 
-bool names_no_output(std::string_view output) { return output.substr(0, 3) == "NUL"; }
-
 std::string default_output_name(std::string_view data_file) {
-    const std::size_t length = static_cast<std::size_t>(util::r02len(data_file));
-    const std::string_view name = data_file.substr(0, length);
+    const std::string_view name = util::significant_part(data_file);
+    const std::size_t length = name.size();
     const std::size_t slash = name.find_last_of("/\\");
     const std::size_t first = slash == std::string_view::npos ? 0 : slash + 1;
     const std::size_t end = length >= 4 ? length - 4 : 0;

@@ -27,7 +27,7 @@ void report(std::string_view text) { util::write_list(util::standard_error, {tex
 
 std::string quoted_name(std::string_view file) {
     std::string quoted(1, '"');
-    quoted.append(file.substr(0, util::r02len(file)));
+    quoted.append(util::significant_part(file));
     quoted.append("\".");
     return quoted;
 }
@@ -103,7 +103,7 @@ std::string read_title(int channel, int header_lines, std::string_view file, std
         util::i05rsl(channel, line, length, "", status);
         if (title.empty() && length > 0) title = line.substr(0, length);
     }
-    if (title.empty()) title = "? Data from " + std::string(file.substr(0, util::r02len(file)));
+    if (title.empty()) title = "? Data from " + std::string(util::significant_part(file));
     return util::fixed_text(title, title_length);
 }
 
@@ -119,7 +119,7 @@ void loadatfmy(LoadMode mode, int channel, std::string_view file, std::string& t
     status = 0;
     const int nmax = static_cast<int>(s.size());
     const int row_limit = n == 0 ? nmax : std::min(n, nmax);
-    const std::string name(file.substr(0, util::r02len(file)));
+    const std::string name(util::significant_part(file));
 
     if (util::open_channel(channel, name, util::OpenMode::read) != 0) {
         report("LOADATF --E- Cannot open data file " + quoted_name(file));

@@ -87,11 +87,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, DefaultOutputName,
                                            NameCase{"abc", ".out"}, NameCase{"a\\b\\lyz.dat", "lyz.out"},
                                            NameCase{"dir/ab", ".out"}, NameCase{"/x/y/curve.txt   ", "curve.out"}));
 
-TEST(NamesNoOutput, FirstThreeCharactersNul) {
-    EXPECT_TRUE(runvard::names_no_output("NUL"));
-    EXPECT_TRUE(runvard::names_no_output("NULdata.out"));
-    EXPECT_FALSE(runvard::names_no_output("nul"));
-    EXPECT_FALSE(runvard::names_no_output("x.out"));
-}
-
 }  // namespace

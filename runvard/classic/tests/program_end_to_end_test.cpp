@@ -100,6 +100,17 @@ TEST(ProgramEndToEnd, ADataNameBeginningWithNulPromisesNoOutputFile) {
     EXPECT_FALSE(file_exists(folder.file("NULsphere.out")));
 }
 
+TEST(ProgramEndToEnd, ATrailingTabInTheDataNameNamesTheSameFileForLoaderAndEngine) {
+    TempFolder folder;
+    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    const ProgramRun plain = run_runvard(folder.path(), "sphere.dat");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const ProgramRun tab = test_support::run_program(RUNVARD_PROGRAM, folder.path(), {"runvard", "sphere.dat\t"});
+    ASSERT_EQ(tab.status, 0) << tab.err;
+    EXPECT_EQ(tab.out, plain.out);
+    EXPECT_TRUE(file_exists(folder.file("sphere.out")));
+}
+
 TEST(ProgramEndToEnd, AnOutputNameThatIsTheDataFileIsRefusedAndNothingIsOverwritten) {
     TempFolder folder;
     write_sphere_curve(folder.file("x.out"), 30.0);

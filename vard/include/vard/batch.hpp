@@ -26,11 +26,12 @@ enum class BatchStatus {
     output_write_failed,
 };
 
-// Runs one job on the data file `data_file` (its first 256 characters are significant) with
-// RMAX = dmax and p(r) = 0 at both ends, skipping nskip1 points at the start and nskip2 at the
-// end of the data. The engine output file is written under `output_file` (its first 256
-// characters significant, trailing blanks ignored), replacing any earlier file of that name;
-// a name beginning with "NUL" asks for no output file. On success: constant = 1e-4, rg and i0
+// Runs one job on the data file `data_file` with RMAX = dmax and p(r) = 0 at both ends,
+// skipping nskip1 points at the start and nskip2 at the end of the data. The engine output file
+// is written under `output_file`, replacing any earlier file of that name; a name beginning
+// with "NUL" asks for no output file. Each name is the significant part of its argument's first
+// 256 characters (trailing blanks, TAB to CR and NUL do not count), as the classic runvard
+// takes its file names. On success: constant = 1e-4, rg and i0
 // the real-space Rg and I(0) (in the units of the input intensities), total the total estimate
 // of the accepted solution (0 to 1). Never ends the process, never reads the console, and
 // never creates the data file. When a job fails after its output file was opened, what was

@@ -135,6 +135,19 @@ TEST_F(BatchCallTest, BlankPaddedArgumentsNameTheFiles) {
     EXPECT_EQ(files_here(), (std::vector<std::string>{"padded.out", "sphere.dat"}));
 }
 
+TEST_F(BatchCallTest, NamesEndAtTheirSignificantPart) {
+    // Trailing TABs and NULs do not belong to a name, as in the front end's own file names.
+    using namespace std::string_view_literals;
+    ASSERT_EQ(call("sphere.dat\t"sv, "tab.out\t\0  "sv).status, BatchStatus::ok);
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"sphere.dat", "tab.out"}));
+}
+
+TEST_F(BatchCallTest, OneDeviceForDataAndOutputIsRefused) {
+    const CallResults results = call("/dev/null", "/dev/null");
+    EXPECT_EQ(results.status, BatchStatus::output_unwritable);
+    expect_unchanged(results);
+}
+
 TEST_F(BatchCallTest, SkippedPointsAreReported) {
     ASSERT_EQ(call("sphere.dat", "skip.out", sphere_dmax, 5, 3).status, BatchStatus::ok);
     const std::string text = testing_support::read_file("skip.out");

@@ -28,9 +28,6 @@ ClassicOptions get_options();
 // "runvard (r5575)"; ends the program with status 0.
 [[noreturn]] void version();
 
-// True for an output name that asks for no file: its first three characters are "NUL".
-bool names_no_output(std::string_view output);
-
 // The output name derived from the data-file name: the name without its directory part and
 // without its last four characters, followed by ".out" (so it lies in the current folder).
 std::string default_output_name(std::string_view data_file);

@@ -1,0 +1,16 @@
+#include "vard/platform/file_identity.hpp"
+
+#include <sys/stat.h>
+
+namespace vard {
+
+bool same_file(const std::string& first, const std::string& second) {
+    struct stat first_status {};
+    struct stat second_status {};
+    if (::stat(first.c_str(), &first_status) != 0 || ::stat(second.c_str(), &second_status) != 0) return false;
+    return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+}
+
+bool names_no_output(std::string_view name) { return name.starts_with("NUL"); }
+
+}  // namespace vard
