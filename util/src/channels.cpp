@@ -64,14 +64,12 @@ std::FILE* output_stream(int channel) {
 
 int error_code() { return errno != 0 ? errno : EIO; }
 
-// File names are often held in blank-padded fixed-length texts; trailing blanks are not part
-// of the name.
-std::string file_name(const std::string& path) {
-    const std::size_t last = path.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : path.substr(0, last + 1);
-}
-
 }  // namespace
+
+std::string file_name(std::string_view padded) {
+    const std::size_t last = padded.find_last_not_of(' ');
+    return last == std::string_view::npos ? std::string() : std::string(padded.substr(0, last + 1));
+}
 
 int open_channel(int channel, const std::string& path, OpenMode mode) {
     if (channel < 0) return EINVAL;

@@ -111,6 +111,18 @@ TEST_F(ChannelFile, TrailingBlanksOfTheNameAreIgnored) {
     EXPECT_EQ(util::read_line(channel), "x");
 }
 
+TEST(FileName, OnlyBlanksArePadding) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view padded;
+        std::string name;
+    } cases[] = {
+        {"data.dat    ", "data.dat"}, {" my data.dat ", " my data.dat"}, {"data.dat\t  "sv, "data.dat\t"},
+        {"data.dat", "data.dat"},     {"    ", ""},                       {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(util::file_name(c.padded), c.name) << '"' << c.padded << '"';
+}
+
 TEST_F(ChannelFile, DirectionIsChecked) {
     create("x\n");
     ASSERT_EQ(util::open_channel(channel, path(), util::OpenMode::read), 0);

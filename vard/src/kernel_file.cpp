@@ -7,6 +7,7 @@
 #include <span>
 
 #include "problem.hpp"
+#include "util/channels.hpp"
 
 namespace vard {
 
@@ -163,10 +164,10 @@ bool has_radius_record(int job) { return job == long_cylinders || job == spheric
 
 int KernelFile::open(const std::string& name, Mode mode) {
     close();
-    const std::size_t last = name.find_last_not_of(' ');
-    if (last == std::string::npos) return ENOENT;
+    const std::string path = util::file_name(name);
+    if (path.empty()) return ENOENT;
     errno = 0;
-    file_.reset(std::fopen(name.substr(0, last + 1).c_str(), mode == Mode::write ? "wb" : "rb"));
+    file_.reset(std::fopen(path.c_str(), mode == Mode::write ? "wb" : "rb"));
     if (!file_) return errno != 0 ? errno : EIO;
     return 0;
 }

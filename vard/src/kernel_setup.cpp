@@ -11,15 +11,11 @@
 #include "problem_definition.hpp"
 #include "problem_report.hpp"
 #include "util/build_variant.hpp"
+#include "util/channels.hpp"
 
 namespace vard {
 
 namespace {
-
-std::string significant(const std::string& text) {
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? std::string() : text.substr(0, last + 1);
-}
 
 KernelRecords records_of(const Problem& problem, const numerics::EndConditions& zero,
                          const numerics::BasisFunctionTable& form) {
@@ -63,7 +59,7 @@ void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineS
                               JobState& job) {
     detail::compute_design_matrix(session, job);
     if (!file.write(records_of(job.problem, job.zero, session.form))) {
-        detail::fail_job("Error writing the kernel file " + significant(name));
+        detail::fail_job("Error writing the kernel file " + util::file_name(name));
     }
     file.close();
 }
@@ -83,7 +79,7 @@ bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
             flag = 1;
             return false;
         }
-        job.kernel_file = significant(name);
+        job.kernel_file = util::file_name(name);
         if (reading) {
             if (!read_kernel(file, session, job)) {
                 detail::console_list({" Error reading the kernel file !"});

@@ -19,8 +19,12 @@ enum class OpenMode {
     append,  // create the file or write after its end
 };
 
-// Opens a file on a channel (a file already open on it is closed first); 0 on success,
-// else an errno-style code. The console channels 0, 5 and 6 cannot be reopened.
+// The file a name held in a blank-padded text stands for: the name without its trailing blanks.
+// Only blanks are padding; any other character, a TAB included, can end a file's name.
+std::string file_name(std::string_view padded);
+
+// Opens the file file_name(path) on a channel (a file already open on it is closed first); 0
+// on success, else an errno-style code. The console channels 0, 5 and 6 cannot be reopened.
 int open_channel(int channel, const std::string& path, OpenMode mode);
 // Closes a file channel; closing a channel that is not open does nothing.
 void close_channel(int channel);
