@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -14,6 +15,12 @@
 
 namespace vard5 {
 namespace {
+
+std::string scientific(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", value);
+    return text;
+}
 
 using testing_support::broken_system;
 using testing_support::gaussian_system;
@@ -156,7 +163,7 @@ TEST(SlitCollimation, SmearedGaussianMatchesTheClosedForm) {
             }
         }
     }
-    RecordProperty("worst_relative_error", std::to_string(worst));
+    RecordProperty("worst_relative_error", scientific(worst));
 }
 
 TEST(SlitCollimation, WithoutParametersItIsPointCollimation) {
