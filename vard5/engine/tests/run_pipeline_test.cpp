@@ -147,8 +147,7 @@ TEST(RunPipeline, AGivenAlphaIsUsedUnchangedWhateverItsSign) {
         settings.alpha = alpha;
         set_up_problem(problem, settings);
         add_dataset(problem, task_sphere_curve());
-        const int status = problem.run();
-        EXPECT_TRUE(status == ok || status == result_not_finite) << status;
+        EXPECT_EQ(problem.run(), ok);
         EXPECT_EQ(problem.current_alpha, alpha);
     }
 }

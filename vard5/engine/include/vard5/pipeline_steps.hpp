@@ -42,7 +42,8 @@ struct trial_workspace {
     std::vector<double> p_shifted;
     std::vector<double> differences;
     explicit trial_workspace(int nr)
-        : p_shifted(static_cast<std::size_t>(nr)), differences(static_cast<std::size_t>(nr - 1)) {}
+        : p_shifted(static_cast<std::size_t>(nr > 0 ? nr : 0)),
+          differences(static_cast<std::size_t>(nr > 1 ? nr - 1 : 0)) {}
 };
 // The highest useful alpha (before the run's factor 1000); sets factorise_weight.
 double estimate_highest_alpha(vard_data& problem);
@@ -55,8 +56,13 @@ void solve_at_alpha(vard_data& problem, regularisation_solver& solver, double al
 double search_alpha(vard_data& problem, regularisation_solver& solver, double start_alpha,
                     trial_workspace& work);
 
-// Solution results (solution_results.cpp).
+// Solution results (solution_results.cpp), for a merged curve that meets the run's
+// preconditions. Rg and I(0) in reciprocal space (a Guinier line through the model curve
+// extrapolated towards 0, or through the first measured points when the curve starts at 0)
+// and in real space.
 void compute_rg_i0(vard_data& problem);
+// I REG at every merged s, and on up to 28 points from 0 when the curve starts more than one
+// step away from 0.
 void compute_i_reg(vard_data& problem);
 
 // Monte-Carlo errors of p, Rg and I(0) at the chosen alpha (error_estimate.cpp).

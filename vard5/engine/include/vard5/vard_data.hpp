@@ -77,7 +77,9 @@ public:
     // Offset of the first free r point in r and p: 1 when p(rmin) is forced, else 0.
     int first_free_point() const { return force_zero_rmin ? 1 : 0; }
 
-    // Turns the set-up object into one solution (run_pipeline.cpp); returns a run_status.
+    // Turns the set-up object into one solution (run_pipeline.cpp); returns a run_status. A
+    // set-up that the run cannot serve (check_run_preconditions, pipeline_steps.hpp) is
+    // refused before anything is computed or changed.
     [[nodiscard]] virtual int run();
 
     // Frees everything the object owns: the datasets with their setups, the arrays, the
