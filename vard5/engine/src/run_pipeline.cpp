@@ -52,12 +52,14 @@ void to_absolute_scale(vard_data& problem) {
     }
 }
 
+// The errors count only when this run estimated them: otherwise they are a former run's.
 bool results_finite(const vard_data& problem) {
-    const double values[] = {problem.rg_real,          problem.i0_real,
-                             problem.rg_reciprocal,    problem.i0_reciprocal,
-                             problem.rg_real_error,    problem.i0_real_error,
-                             problem.criteria.total_estimate()};
-    return all_finite(values) && all_finite(problem.p) && all_finite(problem.p_error);
+    const double values[] = {problem.rg_real, problem.i0_real, problem.rg_reciprocal,
+                             problem.i0_reciprocal, problem.criteria.total_estimate()};
+    if (!all_finite(values) || !all_finite(problem.p)) return false;
+    if (!problem.estimate_error_flag) return true;
+    const double errors[] = {problem.rg_real_error, problem.i0_real_error};
+    return all_finite(errors) && all_finite(problem.p_error);
 }
 
 }  // namespace

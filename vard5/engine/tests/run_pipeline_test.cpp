@@ -115,16 +115,17 @@ TEST(RunPipeline, EqualSeedsGiveIdenticalRunsErrorEstimateIncluded) {
     EXPECT_NE(first.p_error, third.p_error);
 }
 
+// Errors left by a former run, even unusable ones, neither change nor fail this run.
 TEST(RunPipeline, WithoutTheErrorEstimateTheErrorsStayAsTheyWere) {
     vard_data problem;
     set_up_problem(problem, task_settings(false));
     add_dataset(problem, task_sphere_curve());
     problem.rg_real_error = 7.5;
-    problem.i0_real_error = 2.5;
+    problem.i0_real_error = std::numeric_limits<double>::quiet_NaN();
     ASSERT_EQ(problem.run(), ok);
     for (double e : problem.p_error) EXPECT_EQ(e, 0.0);
     EXPECT_EQ(problem.rg_real_error, 7.5);
-    EXPECT_EQ(problem.i0_real_error, 2.5);
+    EXPECT_TRUE(std::isnan(problem.i0_real_error));
 }
 
 // Zero errors mean zero noise: every trial solves the stored data again.
