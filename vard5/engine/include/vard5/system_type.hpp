@@ -69,7 +69,8 @@ public:
     // Console questions for the size range and the extra parameter.
     virtual void query_parameters() = 0;
 
-    // Rg and I(0) of the distribution p on the grid r (at least two points), norm included.
+    // Rg and I(0) of the distribution p on the grid r, norm included. Fewer than two points,
+    // or r and p of different lengths, throw std::invalid_argument.
     virtual rg_i0 real_space_rg(std::span<const double> r, std::span<const double> p) const = 0;
 
     // Rg and I(0) from a Guinier line through intensities at small s.
@@ -77,9 +78,10 @@ public:
                                       std::span<const double> intensity) const = 0;
 
     // Prepares a curve for the kind (jobs 3, 4, 5 rescale it by s), sets the norm factor from
-    // it while the factor is 0, and divides intensities and errors by the factor. Returns
-    // false, with the curve left prepared but undivided, when the factor is not a positive
-    // finite number.
+    // it while the factor is 0 (its largest intensity, values that are not numbers skipped),
+    // and divides intensities and errors by the factor. Returns false, with the curve left
+    // prepared but undivided and a factor of 0 left unset, when the factor is not a positive
+    // finite number (an all-zero, negative or NaN curve).
     virtual bool normalise(std::span<const double> s, std::span<double> intensity,
                            std::span<double> errors);
 
@@ -106,8 +108,9 @@ private:
 };
 
 // Creates the system of job 0 .. 6 in an empty holder, with rmin, rmax and rad56 set to the
-// given values or 0. Another job leaves the holder empty and returns false. A holder that
-// already holds a system is a programming error (asserted).
+// given values or 0; a given rad56 also sets the power of job 6 (2 for a thin shell, else
+// 4). Another job leaves the holder empty and returns false. A holder that already holds a
+// system is a programming error (asserted).
 bool allocate_system(std::unique_ptr<system_type>& holder, int job,
                      std::optional<double> rmin = std::nullopt,
                      std::optional<double> rmax = std::nullopt,
