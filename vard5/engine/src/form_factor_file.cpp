@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "util/channel_numbers.hpp"
 #include "util/channels.hpp"
 #include "util/messages.hpp"
 #include "util/record.hpp"
@@ -20,7 +21,7 @@ namespace vard5 {
 
 namespace {
 
-constexpr int form_factor_channel = 17;
+constexpr int form_factor_channel = util::modular_channels::side_file;
 constexpr std::size_t values_per_line = 8;
 constexpr std::size_t field_width = 10;
 // The values' part of a line; anything behind it is not read.
