@@ -35,6 +35,13 @@ inline constexpr int plot_file = 93;
 inline constexpr int curve_data = 94;
 }  // namespace plot_channels
 
+// The modular engine (modular runvard): its output file and the side files of its
+// questions (form-factor and beam-profile files).
+namespace modular_channels {
+inline constexpr int output = 2;
+inline constexpr int side_file = 3;
+}  // namespace modular_channels
+
 // The classic runvard's own loader; the batch form it calls uses the engine's channels.
 namespace runvard_channels {
 inline constexpr int data = 7;
@@ -65,6 +72,9 @@ static_assert(all_differ({console_input, console_output, standard_error, engine_
 static_assert(all_differ({console_input, console_output, standard_error, runvard_channels::data,
                           engine_channels::data, engine_channels::output, engine_channels::configuration}),
               "classic runvard: its loader's channel and the batch form's channels");
+static_assert(all_differ({console_input, console_output, standard_error, modular_channels::output,
+                          modular_channels::side_file}),
+              "modular engine: its output file and the files its questions read");
 static_assert(all_differ({console_input, console_output, standard_error, outplot_channels::input,
                           outplot_channels::curve_file}),
               "outplot: the output file it reads and the curve files it writes");
