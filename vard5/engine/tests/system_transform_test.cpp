@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -186,6 +187,13 @@ std::vector<double> grid(double first, double last, int points) {
     return x;
 }
 
+// A figure for the test report, in three digits.
+std::string figure(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2e", value);
+    return text;
+}
+
 // The form factor of job 1's kernel, tabulated at step 0.05 up to x_last, with power 3.
 void load_sphere_form_factor(arbitrary_polydisperse& system, double x_last) {
     system.form_step = 0.05;
@@ -218,7 +226,7 @@ TEST(SystemTransform, ExactDistributionsGiveTheirIntensityRgAndI0) {
             deviation = std::max(deviation, std::abs(intensity[i] - c.intensity(s[i])) / i0);
         }
         EXPECT_LE(deviation, c.tolerance);
-        RecordProperty(c.name + " transform deviation / I(0)", std::to_string(deviation));
+        RecordProperty(c.name + " transform deviation / I(0)", figure(deviation));
 
         const rg_i0 real = system->real_space_rg(r, p);
         const std::vector<double> s_small = grid(0.0, c.guinier_s_max, 21);
@@ -237,9 +245,10 @@ TEST(SystemTransform, ExactDistributionsGiveTheirIntensityRgAndI0) {
         EXPECT_NEAR(real.i0, c.i0, 1e-3 * c.i0);
         EXPECT_NEAR(reciprocal.rg, c.rg_reciprocal, 1e-3 * c.rg_reciprocal);
         EXPECT_NEAR(reciprocal.i0, c.i0, 1e-3 * c.i0);
-        RecordProperty(c.name + " Rg real / closed form - 1", std::to_string(real.rg / c.rg_real - 1.0));
-        RecordProperty(c.name + " Rg reciprocal / closed form - 1",
-                       std::to_string(reciprocal.rg / c.rg_reciprocal - 1.0));
+        RecordProperty(c.name + " Rg real / closed form - 1", figure(real.rg / c.rg_real - 1.0));
+        RecordProperty(c.name + " Rg reciprocal / closed form - 1", figure(reciprocal.rg / c.rg_reciprocal - 1.0));
+        RecordProperty(c.name + " I(0) real / closed form - 1", figure(real.i0 / c.i0 - 1.0));
+        RecordProperty(c.name + " I(0) reciprocal / closed form - 1", figure(reciprocal.i0 / c.i0 - 1.0));
     }
 }
 
