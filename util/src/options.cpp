@@ -31,11 +31,6 @@ const std::string& take_item() {
     return parser.items[static_cast<std::size_t>(parser.optind++ - 1)];
 }
 
-bool is_option_word(std::string_view word) {
-    if (state().argsonly == 1 || significant_part(word) == "-" || word.empty()) return false;
-    return word.front() == '-' || (build_variant().slash_options && word.front() == '/');
-}
-
 // The name part "prefix + letter" or "prefix + long name" names the entry. A blank letter
 // or long name stands for none and names nothing.
 bool names_entry(std::string_view name, std::string_view prefix, const optdef& entry, bool letter_allowed) {
@@ -51,6 +46,25 @@ bool matches(std::string_view name, const optdef& entry) {
            (build_variant().slash_options && names_entry(name, "/", entry, true));
 }
 
+// The name part of an option word: the text before an "=" after its first character.
+std::string_view name_part(std::string_view word) {
+    return significant_part(word.substr(0, word.find('=', 1)));
+}
+
+// A word beginning with "-" is an option (or "--"). One beginning with "/" is an option only
+// when its name part names an entry of the table, so that absolute paths such as
+// "/data/x.dat" stay positional arguments.
+bool is_option_word(std::string_view word, std::span<const optdef> options) {
+    if (state().argsonly == 1 || significant_part(word) == "-" || word.empty()) return false;
+    if (word.front() == '-') return true;
+    if (!build_variant().slash_options || word.front() != '/') return false;
+    const std::string_view name = name_part(word);
+    for (const optdef& entry : options) {
+        if (names_entry(name, "/", entry, true)) return true;
+    }
+    return false;
+}
+
 std::int32_t positional(const std::string& word, std::span<const argdef> arguments) {
     ParserState& parser = state();
     parser.optarg = fixed_text(word, optarg_length);
@@ -63,7 +77,7 @@ std::int32_t option(const std::string& word, std::span<const optdef> options) {
     // "=" at the first position would be part of the name; options begin with "-" or "/".
     const std::size_t equals = word.find('=', 1);
     const bool has_equals = equals != std::string::npos;
-    const std::string_view name = significant_part(std::string_view(word).substr(0, equals));
+    const std::string_view name = name_part(word);
 
     const optdef* entry = nullptr;
     for (const optdef& candidate : options) {
@@ -134,7 +148,7 @@ std::int32_t getoptions(std::span<const optdef> options, std::span<const argdef>
     }
 
     const std::string& word = take_item();
-    if (!is_option_word(word)) return positional(word, arguments);
+    if (!is_option_word(word, options)) return positional(word, arguments);
     if (significant_part(word) == "--") {
         parser.argsonly = 1;
         return getoptions(options, arguments);

@@ -14,7 +14,9 @@
 //
 // An option is written "-letter", "-name" or "--name", its value as the next item or after
 // "=" ("--rg=2.5", "-r 2.5"). "-" alone, an item not beginning with "-" and every item
-// after "--" are positional. The modular engine's build also takes "/letter" and "/name".
+// after "--" are positional. The modular engine's build also takes "/letter" and "/name";
+// there a word beginning with "/" that names no option (an absolute path such as
+// "/data/x.dat") is positional, and the value of an option may begin with "/".
 
 namespace util {
 

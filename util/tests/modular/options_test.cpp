@@ -10,7 +10,8 @@
 #include "../support/option_parsing.hpp"
 #include "../support/stderr_line.hpp"
 
-// The modular engine's build: options may also be written "/letter" or "/name".
+// The modular engine's build: options may also be written "/letter" or "/name"; any other
+// word beginning with "/" is an absolute path, so positional.
 
 namespace util {
 namespace {
@@ -50,17 +51,45 @@ TEST(SlashOptions, MatchLikeTheDashForms) {
     }
 }
 
+// Absolute Linux paths are files: a word beginning with "/" is an option only when its name part
+// (before an "=") names one of the table's options.
+TEST(SlashOptions, AbsolutePathsArePositionalArgumentsOrValues) {
+    const std::vector<optdef> with_output{{"rg", 'r', 1, 7}, {"output", 'o', 1, 10}};
+    const struct {
+        std::vector<std::string> items;
+        std::vector<Returned> returned;
+    } cases[] = {
+        {{"/data/x.dat"}, {{5, "/data/x.dat"}}},
+        {{"-r", "2", "/data/x.dat", "-o", "/tmp/out"}, {{7, "2"}, {5, "/data/x.dat"}, {10, "/tmp/out"}}},
+        {{"/data/x.dat", "/r", "2", "/o", "/tmp/out"}, {{5, "/data/x.dat"}, {7, "2"}, {10, "/tmp/out"}}},
+        {{"--output=/tmp/out", "/tmp/x.dat"}, {{10, "/tmp/out"}, {5, "/tmp/x.dat"}}},
+        {{"/output=/tmp/out", "/tmp/x.dat"}, {{10, "/tmp/out"}, {5, "/tmp/x.dat"}}},
+        {{"--output", "/output", "/tmp/x.dat"}, {{10, "/output"}, {5, "/tmp/x.dat"}}},
+        {{"-r", "/tmp", "d"}, {{7, "/tmp"}, {5, "d"}}},
+        // Words that name no option, however much they look like one.
+        {{"/x"}, {{5, "/x"}}},
+        {{"/"}, {{5, "/"}}},
+        {{"//rg=1"}, {{5, "//rg=1"}}},
+        {{"/R"}, {{5, "/R"}}},
+        {{"/rgx=1"}, {{5, "/rgx=1"}}},
+        {{"/tmp/a=b.dat"}, {{5, "/tmp/a=b.dat"}}},
+        {{"/r/x.dat"}, {{5, "/r/x.dat"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(c.items, with_output, file_required), c.returned) << "first item: " << c.items.front();
+    }
+}
+
 TEST(SlashOptionsDeathTest, UnknownSlashWordsEndTheProgram) {
     const struct {
         std::vector<std::string> items;
         std::string line;
     } cases[] = {
-        {{"/x"}, " getopt error: unknown option: /x"},
-        {{"/data/file.dat"}, " getopt error: unknown option: /data/file.dat"},
-        {{"//rg=1"}, " getopt error: unknown option: //rg"},
-        {{"/"}, " getopt error: unknown option: /"},
-        {{"/R", "1"}, " getopt error: unknown option: /R"},
         {{"d", "/r"}, " getopt error: option requires an argument: /r"},
+        // A path is positional, so a second one is one argument too many.
+        {{"/data/a.dat", "/data/b.dat"}, " getopt error: too many arguments"},
+        // The dash forms of unknown names stay errors.
+        {{"-x", "/data/a.dat"}, " getopt error: unknown option: -x"},
     };
     for (const auto& c : cases) {
         EXPECT_EXIT(parse(c.items, options, file_required), testing::ExitedWithCode(1), exact_line(c.line)) << c.line;
