@@ -1,9 +1,5 @@
 #include "program_support.hpp"
 
-#include <cmath>
-#include <fstream>
-#include <iomanip>
-#include <random>
 #include <vector>
 
 namespace runvard_test {
@@ -12,20 +8,6 @@ ProgramRun run_runvard(const std::string& folder, const std::string& arguments) 
     std::vector<std::string> words{"runvard"};
     for (std::string& word : test_support::words_of(arguments)) words.push_back(std::move(word));
     return test_support::run_program(RUNVARD_PROGRAM, folder, std::move(words));
-}
-
-void write_sphere_curve(const std::string& path, double radius, int points, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::normal_distribution<double> noise(0.0, 0.01);
-    std::ofstream out(path);
-    out << "Homogeneous sphere, radius " << radius << "\n" << std::scientific << std::setprecision(7);
-    for (int i = 1; i <= points; ++i) {
-        const double s = 12.0 / radius * i / points;
-        const double x = s * radius;
-        const double amplitude = 3.0 * (std::sin(x) - x * std::cos(x)) / (x * x * x);
-        const double intensity = 1000.0 * amplitude * amplitude;
-        out << s << ' ' << intensity * (1.0 + noise(generator)) << ' ' << 0.01 * intensity << '\n';
-    }
 }
 
 }  // namespace runvard_test
