@@ -1,0 +1,11 @@
+#pragma once
+
+// The modular runvard: the Dmax search of the modular engine for one data file.
+
+namespace runvard::modular {
+
+// Runs the program on the command line set with util::set_command_line and returns its exit
+// status: 0, 1 for a refused command line, or the failed search's status (exit_status).
+int runvard_modular_main();
+
+}  // namespace runvard::modular
