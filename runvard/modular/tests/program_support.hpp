@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "test_support/program_run.hpp"
+
+// Running the built modular runvard in a folder of its own for the whole-program tests.
+
+namespace runvard_modular_test {
+
+// Runs the program in `folder` with exactly these words after the program name.
+test_support::ProgramRun run_runvard(const std::string& folder, const std::vector<std::string>& words);
+
+// The numbers of the two result lines: " dmax: D  Total: T" and " Guinier: G  Vard: V".
+struct ResultLines {
+    bool found = false;
+    double dmax = 0.0;
+    double total = 0.0;
+    double guinier = 0.0;
+    double vard = 0.0;
+};
+ResultLines parse_result_lines(const std::string& out);
+
+// The lines of a text, without their line ends.
+std::vector<std::string> lines_of(const std::string& text);
+
+}  // namespace runvard_modular_test
