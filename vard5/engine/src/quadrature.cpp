@@ -2,6 +2,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -48,17 +49,33 @@ double relative(double error, double l1) {
     return error / l1;
 }
 
-// Globally adaptive bisection of [lower, upper] (lower < upper, both finite) until the
-// estimated error is within target * (integral of |f|), the budget is spent, the worst piece
-// cannot be halved any more, or the sum stops being finite. `refine_cost` is the number of
-// evaluations a bisection is known to take (0 when unknown: refine while any is left).
+// Globally adaptive bisection of [lower, upper] (lower < upper, both finite), cut first at
+// the breakpoints inside it, until the estimated error is within target * (integral of |f|),
+// the budget is spent, the worst piece cannot be halved any more, or the sum stops being
+// finite. `refine_cost` is the number of evaluations a bisection is known to take (0 when
+// unknown: refine while any is left).
 quadrature_result adaptive(const std::function<double(double)>& f, double lower, double upper,
-                           double target, evaluation_budget& budget, long refine_cost) {
+                           std::span<const double> breakpoints, double target, evaluation_budget& budget,
+                           long refine_cost) {
+    std::vector<double> cuts{lower};
+    for (const double point : breakpoints) {
+        if (point > lower && point < upper) cuts.push_back(point);
+    }
+    cuts.push_back(upper);
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+
     std::priority_queue<piece, std::vector<piece>, larger_error_first> pieces;
-    pieces.push(rule_on(f, lower, upper));
-    double integral = pieces.top().integral;
-    double error = pieces.top().error;
-    double l1 = pieces.top().l1;
+    double integral = 0.0;
+    double error = 0.0;
+    double l1 = 0.0;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const piece first = rule_on(f, cuts[k], cuts[k + 1]);
+        pieces.push(first);
+        integral += first.integral;
+        error += first.error;
+        l1 += first.l1;
+    }
     for (;;) {
         if (!std::isfinite(integral) || !std::isfinite(error)) break;
         if (error <= target * l1) break;
@@ -110,8 +127,9 @@ bool degenerate_range(double lower, double upper, quadrature_result& result) {
 class nested_levels {
 public:
     nested_levels(const std::function<double(std::span<const double>)>& f, std::span<const double> lower,
-                  std::span<const double> upper, double relative_accuracy, long limit)
-        : f_(f), lower_(lower), upper_(upper), point_(lower.size(), 0.0),
+                  std::span<const double> upper, std::span<const std::vector<double>> breakpoints,
+                  double relative_accuracy, long limit)
+        : f_(f), lower_(lower), upper_(upper), breakpoints_(breakpoints), point_(lower.size(), 0.0),
           inner_relative_error_(lower.size(), 0.0), relative_accuracy_(relative_accuracy) {
         budget_.limit = limit;
     }
@@ -138,7 +156,9 @@ public:
         const double sign = upper_[level] < lower_[level] ? -1.0 : 1.0;
         const double from = sign > 0 ? lower_[level] : upper_[level];
         const double to = sign > 0 ? upper_[level] : lower_[level];
-        result = adaptive(integrand, from, to, share, budget_, innermost ? 2 * rule_points : 0);
+        const std::span<const double> cuts =
+            breakpoints_.empty() ? std::span<const double>() : std::span<const double>(breakpoints_[level]);
+        result = adaptive(integrand, from, to, cuts, share, budget_, innermost ? 2 * rule_points : 0);
         result.integral *= sign;
         return result;
     }
@@ -160,6 +180,7 @@ private:
     const std::function<double(std::span<const double>)>& f_;
     std::span<const double> lower_;
     std::span<const double> upper_;
+    std::span<const std::vector<double>> breakpoints_;
     std::vector<double> point_;
     std::vector<double> inner_relative_error_;
     double relative_accuracy_;
@@ -169,7 +190,8 @@ private:
 }  // namespace
 
 quadrature_result integrate_adaptive(const std::function<double(double)>& f, double lower,
-                                     double upper, const quadrature_request& request) {
+                                     double upper, const quadrature_request& request,
+                                     std::span<const double> breakpoints) {
     quadrature_result result;
     if (degenerate_range(lower, upper, result)) return result;
     evaluation_budget budget{0, request.max_evaluations};
@@ -178,7 +200,7 @@ quadrature_result integrate_adaptive(const std::function<double(double)>& f, dou
         return f(x);
     };
     const bool reversed = upper < lower;
-    result = adaptive(counted, reversed ? upper : lower, reversed ? lower : upper,
+    result = adaptive(counted, reversed ? upper : lower, reversed ? lower : upper, breakpoints,
                       request.relative_accuracy, budget, 2 * rule_points);
     if (reversed) result.integral = -result.integral;
     result.evaluations = budget.used;
@@ -187,11 +209,13 @@ quadrature_result integrate_adaptive(const std::function<double(double)>& f, dou
 
 quadrature_result integrate_nested(const std::function<double(std::span<const double>)>& f,
                                    std::span<const double> lower, std::span<const double> upper,
-                                   const quadrature_request& request) {
-    if (lower.empty() || lower.size() != upper.size()) {
-        throw std::invalid_argument("integrate_nested: limits of different or no dimensions");
+                                   const quadrature_request& request,
+                                   std::span<const std::vector<double>> breakpoints) {
+    if (lower.empty() || lower.size() != upper.size() ||
+        (!breakpoints.empty() && breakpoints.size() != lower.size())) {
+        throw std::invalid_argument("integrate_nested: limits or breakpoints of different or no dimensions");
     }
-    nested_levels levels(f, lower, upper, request.relative_accuracy, request.max_evaluations);
+    nested_levels levels(f, lower, upper, breakpoints, request.relative_accuracy, request.max_evaluations);
     return levels.total();
 }
 

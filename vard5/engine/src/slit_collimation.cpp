@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "kernel_coverage.hpp"
 #include "util/record.hpp"
@@ -62,23 +63,29 @@ double slit_collimation::kernel_value(const system_type& system, double s, doubl
     const bool spread = present(wavelength.fwhm());
     if (!width && !height && !spread) return system.kernel_lookup(std::abs(s) * r);
 
-    // The variables in the order width, height, wavelength, with their ranges.
+    // The variables in the order width, height, wavelength, with their ranges and the
+    // corners of their profiles, where the integrand has kinks.
     std::array<double, 3> lower{};
     std::array<double, 3> upper{};
+    std::array<std::vector<double>, 3> corners;
     std::size_t count = 0;
-    const double half_width = (width_profile.a() + width_profile.l()) * 0.5;
-    const double half_height = (height_profile.a() + height_profile.l()) * 0.5;
     if (width) {
+        const double flat = (width_profile.a() - width_profile.l()) * 0.5;
+        const double half_width = (width_profile.a() + width_profile.l()) * 0.5;
         lower[count] = -half_width;
-        upper[count++] = half_width;
+        upper[count] = half_width;
+        corners[count++] = {-flat, flat};
     }
     if (height) {
+        const double flat = (height_profile.a() - height_profile.l()) * 0.5;
         lower[count] = 0.0;
-        upper[count++] = half_height;
+        upper[count] = (height_profile.a() + height_profile.l()) * 0.5;
+        corners[count++] = {flat};
     }
     if (spread) {
         lower[count] = 1.0 - wavelength.fwhm();
-        upper[count++] = 1.0 + wavelength.fwhm();
+        upper[count] = 1.0 + wavelength.fwhm();
+        corners[count++] = {1.0};
     }
 
     const auto integrand = [&](std::span<const double> variables) {
@@ -97,17 +104,18 @@ double slit_collimation::kernel_value(const system_type& system, double s, doubl
             p.l = variables[k++];
             weight *= wavelength.profile_function(p.l);
         }
-        const double distance = p.y == 0.0 ? std::abs(s - p.x) : std::hypot(s - p.x, p.y);
+        const double across = s - p.x;
+        const double distance = p.y == 0.0 ? std::abs(across) : std::sqrt(across * across + p.y * p.y);
         return weight * system.kernel_lookup(distance * r / p.l);
     };
 
     quadrature_result result;
     if (count == 1) {
         const std::function<double(double)> one = [&](double v) { return integrand({&v, 1}); };
-        result = integrate_adaptive(one, lower[0], upper[0], kernel_accuracy);
+        result = integrate_adaptive(one, lower[0], upper[0], kernel_accuracy, corners[0]);
     } else {
-        result = integrate_nested(integrand, std::span(lower).first(count),
-                                  std::span(upper).first(count), kernel_accuracy);
+        result = integrate_nested(integrand, std::span(lower).first(count), std::span(upper).first(count),
+                                  kernel_accuracy, std::span(corners).first(count));
     }
     if (!result.accurate) report_inaccurate(s, r, result);
     return height ? 2.0 * result.integral : result.integral;

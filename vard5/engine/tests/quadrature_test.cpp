@@ -139,5 +139,27 @@ TEST(Quadrature, NestedReportsWhatItCannotReach) {
                  std::invalid_argument);
 }
 
+// Cut at its kinks, a piecewise smooth integrand needs one rule per piece.
+TEST(Quadrature, BreakpointsCutTheRangeAtKinks) {
+    const auto kink = [](double x) { return std::abs(x - 0.3); };
+    const std::vector<double> at_kink = {0.3, 5.0, -2.0};  // points outside the range are ignored
+    const quadrature_result one = integrate_adaptive(kink, -1.0, 1.0, {1e-12, 1000000}, at_kink);
+    EXPECT_TRUE(one.accurate);
+    EXPECT_EQ(one.evaluations, 30);
+    EXPECT_NEAR(one.integral, 1.09, 1e-14);
+
+    const auto kinks = [](std::span<const double> v) { return std::abs(v[0] - 0.3) + std::abs(v[1] - 0.6); };
+    const std::array<double, 2> lower{0.0, 0.0};
+    const std::array<double, 2> upper{1.0, 1.0};
+    const std::vector<std::vector<double>> cuts = {{0.3}, {0.6}};
+    const quadrature_result two = integrate_nested(kinks, lower, upper, {1e-12, 1000000}, cuts);
+    EXPECT_TRUE(two.accurate);
+    EXPECT_EQ(two.evaluations, 900);
+    EXPECT_NEAR(two.integral, 0.55, 1e-14);
+
+    const std::vector<std::vector<double>> one_list = {{0.3}};
+    EXPECT_THROW(integrate_nested(kinks, lower, upper, {0.1, 1000}, one_list), std::invalid_argument);
+}
+
 }  // namespace
 }  // namespace vard5

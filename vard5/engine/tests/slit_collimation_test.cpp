@@ -12,6 +12,7 @@
 
 #include "smearing_systems.hpp"
 #include "util/channels.hpp"
+#include "vard5/spot_function.hpp"
 
 namespace vard5 {
 namespace {
@@ -267,6 +268,27 @@ TEST(SlitCollimation, ReleaseIsHarmlessAndCopiesOwnTheirTables) {
     EXPECT_EQ(copy.width_profile.n(), 16);
     EXPECT_EQ(copy.wavelength.n(), 21);
     EXPECT_EQ(copy.name(), "slit collimation");
+}
+
+// The factory's smeared kinds: a fresh slit collimation sees what point collimation sees, and
+// neither needs its questions before a release.
+TEST(AllocateSetup, CreatesTheSmearedKinds) {
+    std::unique_ptr<experimental_setup> slit_setup;
+    ASSERT_TRUE(allocate_setup(slit_setup, slit));
+    ASSERT_NE(dynamic_cast<slit_collimation*>(slit_setup.get()), nullptr);
+    EXPECT_EQ(slit_setup->name(), "slit collimation");
+    gaussian_system system;
+    ASSERT_TRUE(slit_setup->prepare(system, 0.01, 0.5, 4.0));
+    EXPECT_EQ(slit_setup->kernel_value(system, 0.25, 3.0), system.kernel_lookup(0.75));
+    slit_setup->release();
+    slit_setup->release();
+
+    std::unique_ptr<experimental_setup> spot_setup;
+    ASSERT_TRUE(allocate_setup(spot_setup, spot));
+    ASSERT_NE(dynamic_cast<spot_function*>(spot_setup.get()), nullptr);
+    EXPECT_EQ(spot_setup->name(), "spot function");
+    spot_setup->release();
+    spot_setup->release();
 }
 
 }  // namespace

@@ -23,9 +23,10 @@ public:
     //   [2] Integral W_w(x) [W_h(y)] [W_l(l)] K(sqrt((s - x)^2 + y^2) r / l)
     // over x in [-(a_w + l_w)/2, (a_w + l_w)/2], y in [0, (a_h + l_h)/2] (the factor 2 makes
     // up the other half of the symmetric height profile) and l in [1 - fwhm, 1 + fwhm];
-    // an absent profile sets x = 0, y = 0 or l = 1 and drops its variable. Asks a relative
-    // accuracy of 0.1 within 1000000 evaluations; an integral that misses it is kept as the
-    // element (the best estimate reached) and reported by a warning line.
+    // an absent profile sets x = 0, y = 0 or l = 1 and drops its variable. The integration
+    // starts cut at the profiles' corners and asks a relative accuracy of 0.1 within 1000000
+    // evaluations; an integral that misses it is kept as the element (the best estimate
+    // reached, NaN when the kernel gave one) and reported by a warning line.
     double kernel_value(const system_type& system, double s, double r) const override;
 
     // The width profile's A and L, the height profile's A and L, then the FWHM.
