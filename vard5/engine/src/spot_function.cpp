@@ -50,6 +50,23 @@ double ring_average(const system_type& system, double s, double t, double scale)
     return sum * h;
 }
 
+// The weight of wavelength node k: a single node is the whole distribution; of several,
+// the end nodes weigh nothing and the others their table value (the interpolated value of
+// the table at its own node, free of the interpolation's rounding).
+double node_weight(const wavelength_smearing& wavelength, int k) {
+    const int m = wavelength.n();
+    if (m == 1) return wavelength.weights()[0];
+    if (k == 0 || k == m - 1) return 0.0;
+    return wavelength.weights()[static_cast<std::size_t>(k)];
+}
+
+bool has_inner_weight(const wavelength_smearing& wavelength) {
+    for (int k = 0; k < wavelength.n(); ++k) {
+        if (node_weight(wavelength, k) != 0.0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void spot_function::release() {
@@ -117,6 +134,11 @@ bool spot_function::prepare(system_type& system, double ds, double s_max, double
         setup_message(message_name, 'E', "the wavelength distribution has no positive area at positive wavelengths");
         return false;
     }
+    if (!has_inner_weight(wavelength)) {
+        // The end nodes of a table weigh nothing: the kernel would be 0 everywhere.
+        setup_message(message_name, 'E', "the wavelength table has no weight between its end nodes");
+        return false;
+    }
     const double s_eff = s_max / wavelength.x0();
     const double spread_reach = step_ * ds * n_;
     // kernel_value reaches s + (n - 1) 0.75 step ds over the smallest wavelength, which for
@@ -135,10 +157,9 @@ double spot_function::kernel_value(const system_type& system, double s, double r
     }
     double sum = 0.0;
     for (int k = 0; k < m; ++k) {
-        const double l = wavelength.x()[static_cast<std::size_t>(k)];
-        // One node is the whole distribution; of several, the end nodes weigh nothing.
-        const double weight = m == 1 ? wavelength.weights()[0] : wavelength.profile_value(l);
+        const double weight = node_weight(wavelength, k);
         if (weight == 0.0) continue;
+        const double l = wavelength.x()[static_cast<std::size_t>(k)];
         const double scale = r / l;
         if (n_ == 1) {
             sum += weight * system.kernel_lookup(std::abs(s) * scale);

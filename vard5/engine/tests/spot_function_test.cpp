@@ -257,6 +257,17 @@ TEST(SpotFunction, PrepareRefusesWhatCannotServe) {
             EXPECT_THROW((void)spot.kernel_value(system, 0.1, 1.0), std::logic_error);
         }
     }
+    // Wavelength tables whose weight lies only on their end nodes.
+    for (const std::vector<double>& weights : {std::vector<double>{1, 1}, std::vector<double>{1, 0, 1}}) {
+        gaussian_system system;
+        spot_function spot;
+        spot.set_beam_profile(beam(1, 1.0, {1.0}));
+        spot.wavelength.set_table(0.9, 0.1, weights);
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(spot.prepare(system, 0.01, 0.5, 10.0));
+        (void)util::flush_channel(util::console_output);
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("no weight between its end nodes"), std::string::npos);
+    }
     // A never-asked setup has no wavelength nodes: its kernel is 0, not a read.
     gaussian_system system;
     EXPECT_EQ(spot_function().kernel_value(system, 0.1, 1.0), 0.0);

@@ -86,8 +86,8 @@ public:
 
     // Stores ds, builds the radial weights, normalises the wavelength table and builds the
     // system's kernel table for the largest argument kernel_value looks up. False, with a
-    // message, for a setup without an image or wavelength table, a non-finite ds, or a
-    // table that cannot be built.
+    // message, for a setup without an image or wavelength table, a wavelength table with
+    // no weight between its end nodes, a non-finite ds, or a table that cannot be built.
     [[nodiscard]] bool prepare(system_type& system, double ds, double s_max, double r_max) override;
 
     // Takes a beam profile read by read_beam_profile (the radial weights wait for prepare);
