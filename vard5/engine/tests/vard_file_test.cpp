@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <sstream>
@@ -232,6 +233,19 @@ TEST(VardFile, AFailedWriteIsAFailureAndAnEmptyNameWritesNothing) {
         EXPECT_EQ(problem.run() != 0, !output.empty()) << output;
         problem.release();
     }
+}
+
+TEST(VardFile, AWriteErrorAfterTheOpenGivesTheSystemsErrorNumber) {
+    TempFolder folder("vard5_file");
+    const std::string data = folder.file("sphere.dat");
+    write_data_file(data, testing_support::task_sphere_curve());
+    vard_file problem;
+    set_up(problem, data, 1, INT_MAX, 80.0);
+    problem.output_file_name = "/dev/full";
+    int n = 0;
+    ASSERT_EQ(problem.count_real_space_points(n, problem.nr), 0);
+    EXPECT_EQ(problem.run(), ENOSPC);
+    problem.release();
 }
 
 TEST(VardFile, TheQualityWordFollowsTheSinglePrecisionThresholds) {
