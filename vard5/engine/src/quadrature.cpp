@@ -121,9 +121,9 @@ bool degenerate_range(double lower, double upper, quadrature_result& result) {
     return false;
 }
 
-// Level `level` of a nested integration with the coordinates before it fixed in `point`.
-// `inner_relative_error` collects, per level, the largest relative error an inner
-// integration reached.
+// The levels of one nested integration: level k integrates over variable k with the
+// variables before it fixed in point_, and inner_relative_error_[k] keeps the largest
+// relative error that an integration of level k reached.
 class nested_levels {
 public:
     nested_levels(const std::function<double(std::span<const double>)>& f, std::span<const double> lower,

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -34,12 +35,12 @@ struct smearing_point {
 };
 
 void report_inaccurate(double s, double r, const quadrature_result& result) {
-    std::string text(160, ' ');
-    (void)util::write_record(
-        text,
-        "('kernel at s =', E11.4, ', r =', E11.4, ': relative error', E10.3, ' after', I8,"
-        "' evaluations misses 0.1; the element holds that estimate,', E12.4)",
-        {s, r, result.relative_error, static_cast<std::int32_t>(result.evaluations), result.integral});
+    std::string text(200, ' ');
+    (void)util::write_record(text,
+                             "('kernel at s =', E11.4, ', r =', E11.4, ' misses the relative accuracy 0.1 after ', I0,"
+                             "' evaluations (estimated relative error', E10.3, '); the element holds the estimate',"
+                             " E12.4)",
+                             {s, r, static_cast<std::int32_t>(result.evaluations), result.relative_error, result.integral});
     setup_message(message_name, 'W', text);
 }
 

@@ -245,7 +245,8 @@ TEST(SlitCollimation, InaccurateIntegralIsReported) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(std::isnan(value));
     EXPECT_NE(printed.find(" SLIT_COLLIMATION -W- kernel at s = "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("the element holds that estimate"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("misses the relative accuracy 0.1 after "), std::string::npos) << printed;
+    EXPECT_NE(printed.find("the element holds the estimate         NaN"), std::string::npos) << printed;
 
     // An accurate one says nothing.
     testing::internal::CaptureStdout();
