@@ -133,7 +133,11 @@ TEST_F(BeamProfileFile, RefusesMalformedFiles) {
 // ---------------------------------------------------------------------------------------
 // Mutations of well-formed files: every file is either refused with a reason, or accepted
 // with contents that a spot function can be prepared with and evaluated on, without a read
-// outside an array, a division by zero or a kernel argument beyond the table.
+// outside an array, a division by zero or a kernel argument beyond the table. The number of
+// files is 3000, or VARD5_BEAM_FUZZ_EXECUTIONS for a longer run under the sanitizers:
+//   VARD5_BEAM_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests \
+//       --gtest_filter='BeamProfileFile.Mutated*'
+// The mutations follow a fixed seed, so a failure shows again with the file it prints.
 
 const std::vector<std::string>& seed_files() {
     static const std::vector<std::string> seeds = {
