@@ -135,7 +135,7 @@ TEST_F(BeamProfileFile, RefusesMalformedFiles) {
 // with contents that a spot function can be prepared with and evaluated on, without a read
 // outside an array, a division by zero or a kernel argument beyond the table. The number of
 // files is 3000, or VARD5_BEAM_FUZZ_EXECUTIONS for a longer run under the sanitizers:
-//   VARD5_BEAM_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests \
+//   VARD5_BEAM_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests
 //       --gtest_filter='BeamProfileFile.Mutated*'
 // The mutations follow a fixed seed, so a failure shows again with the file it prints.
 
