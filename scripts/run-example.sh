@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the suite's main job on a shipped example: the
 # classic runvard finds Dmax for the sphere curve of examples/sphere and writes the engine
-# output file, in a copy of that folder; tolmar then gives the Guinier analysis of that curve.
+# output file, in a copy of that folder; tolmar then gives the Guinier analysis of that curve,
+# and the modular runvard finds Dmax with the Rg that tolmar found and writes its 5.0 file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -10,11 +11,29 @@ scripts/setup.sh build
 
 work=$(mktemp -d)
 cp examples/sphere/* "$work"
-(cd "$work" && "$root/build/bin/classic/runvard" sphere.dat </dev/null)
+classic=$(cd "$work" && "$root/build/bin/classic/runvard" sphere.dat </dev/null)
+echo "$classic"
 echo
 echo "Guinier analysis of the same curve by tolmar:"
 (cd "$work" && "$root/build/bin/tolmar" sphere.dat </dev/null)
 
+# tolmar's csv form: a header line naming the columns, then one line per file.
+rg=$(cd "$work" && "$root/build/bin/tolmar" --format csv sphere.dat </dev/null | awk -F, '
+  NR == 1 { for (i = 1; i <= NF; i++) if ($i == "Rg") column = i; next }
+  column && $1 == "sphere.dat" { print $column; exit }')
+if [[ ! "$rg" =~ ^[0-9]+([.][0-9]*)?([eE][-+]?[0-9]+)?$ ]]; then
+  echo "tolmar gave no usable Rg for sphere.dat (got '$rg')" >&2
+  exit 1
+fi
 echo
-echo "Engine output file: $work/sphere.out"
+echo "The modular runvard with tolmar's Rg $rg:"
+modular=$(cd "$work" && "$root/build/bin/modular/runvard" -r "$rg" sphere.dat -o sphere_modular.out </dev/null)
+echo "$modular"
+
+echo
+echo "Result lines of both runvards:"
+echo "  classic:$(tr -s ' ' <<<"$classic" | tr '\n' ' ')"
+echo "  modular:$(tr -s ' ' <<<"$modular" | tr '\n' ' ')"
+echo
+echo "Engine output files: $work/sphere.out (classic), $work/sphere_modular.out (modular, layout 5.0)"
 echo "The interactive engine runs on the same folder with: (cd $work && $root/build/bin/VARD)"
