@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "numerics/numerical_helpers.hpp"
+#include "util/channel_numbers.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "vard5/spot_function.hpp"
@@ -20,7 +21,7 @@ namespace vard5 {
 
 namespace {
 
-constexpr int beam_profile_channel = 17;
+constexpr int beam_profile_channel = util::modular_channels::side_file;
 constexpr std::int32_t unset_count = std::numeric_limits<std::int32_t>::min();
 constexpr double unset_real = std::numeric_limits<double>::quiet_NaN();
 
