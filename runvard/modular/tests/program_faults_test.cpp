@@ -55,7 +55,8 @@ TEST(OutputFile, IsTruncatedWhenRewritten) {
     const std::vector<std::string> fresh_lines = lines_of(read_file(folder.file("new.out")));
     ASSERT_EQ(rewritten.size(), fresh_lines.size());
     for (std::size_t i = 0; i < rewritten.size(); ++i) {
-        if (i != 2) EXPECT_EQ(rewritten[i], fresh_lines[i]) << "line " << i + 1;
+        if (i == 2) continue;
+        EXPECT_EQ(rewritten[i], fresh_lines[i]) << "line " << i + 1;
     }
 }
 
