@@ -36,7 +36,7 @@ std::string range_failure(int status) {
     switch (status) {
         case first_beyond_curve: return "the first point used (--first) lies beyond the last point of the curve";
         case empty_range:
-            return "no point lies between the first point used and the Shannon limit (is --shannon 0?)";
+            return "no point from the first one used lies below the Shannon limit s(first) + shannon pi / Dmax (--shannon 0, or an Rg far too large for the curve)";
         case dmax_not_positive: return "the Dmax found rounds to 0.00: the radius of gyration is too small";
         default: return "the range of points could not be cut (status " + std::to_string(status) + ")";
     }

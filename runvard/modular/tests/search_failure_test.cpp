@@ -40,7 +40,7 @@ TEST(FailureLine, SaysWhatEveryStatusMeansInOneLine) {
         {search_step::range, first_beyond_curve,
          "the first point used (--first) lies beyond the last point of the curve"},
         {search_step::range, empty_range,
-         "no point lies between the first point used and the Shannon limit (is --shannon 0?)"},
+         "no point from the first one used lies below the Shannon limit s(first) + shannon pi / Dmax (--shannon 0, or an Rg far too large for the curve)"},
         {search_step::range, dmax_not_positive, "the Dmax found rounds to 0.00: the radius of gyration is too small"},
         {search_step::engine, vard5::no_norm_factor,
          "the engine run at the chosen Dmax failed: " + vard5::describe_status(vard5::no_norm_factor)},
