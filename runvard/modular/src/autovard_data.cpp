@@ -1,9 +1,12 @@
 #include "runvard/modular/autovard_data.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <climits>
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "vard5/constants.hpp"
 #include "vard5/experimental_setup.hpp"
