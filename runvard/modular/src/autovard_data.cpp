@@ -81,15 +81,14 @@ int autovard_data::limit_to_shannon_channels() {
 }
 
 double autovard_data::trial_total(double trial_dmax) {
-    // A failed trial scores what its criteria table holds: 0 from the init, unless the
-    // engine got as far as scoring.
-    static_cast<void>(run_at_dmax(trial_dmax, false));
-    const double total = criteria.total_estimate();
+    // A failed trial scores 0, the total its criteria table starts with: a run whose results
+    // were refused after scoring must not win the scan either.
+    const double total = run_at_dmax(trial_dmax, false) == 0 ? criteria.total_estimate() : 0.0;
     release();
     return total;
 }
 
-dmax_bracket autovard_data::scan_dmax(double radius_of_gyration) {
+vard5::search_bracket autovard_data::scan_dmax(double radius_of_gyration) {
     std::array<double, scan_points> trial_dmax{};
     std::array<double, scan_points> totals{};
     for (int i = 0; i < scan_points; ++i) {
@@ -97,10 +96,10 @@ dmax_bracket autovard_data::scan_dmax(double radius_of_gyration) {
         trial_dmax[at] = scan_dmax_at(i, radius_of_gyration);
         totals[at] = trial_total(trial_dmax[at]);
     }
-    return bracket_from_scan(trial_dmax, totals);
+    return vard5::bracket_best(trial_dmax, totals);
 }
 
-double autovard_data::refine_dmax(const dmax_bracket& bracket) {
+double autovard_data::refine_dmax(const vard5::search_bracket& bracket) {
     return refine_bracket(bracket, [this](double x) { return trial_total(x); });
 }
 

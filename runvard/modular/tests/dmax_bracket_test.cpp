@@ -54,22 +54,23 @@ TEST(DmaxScan, BracketIsTheBestTrialBetweenTheBestBelowAndAbove) {
         {"all zero", totals_with({}), 0.99 * 8.0, 8.0, 0.0, scan_dmax_at(1, 8.0)},
     };
     for (const bracket_case& c : cases) {
-        const dmax_bracket bracket = bracket_from_scan(dmax, c.totals);
-        EXPECT_DOUBLE_EQ(bracket.a, c.a) << c.name;
-        EXPECT_DOUBLE_EQ(bracket.b, c.b) << c.name;
-        EXPECT_DOUBLE_EQ(bracket.fb, c.fb) << c.name;
-        EXPECT_DOUBLE_EQ(bracket.c, c.c) << c.name;
+        const vard5::search_bracket bracket = vard5::bracket_best(dmax, c.totals);
+        EXPECT_DOUBLE_EQ(bracket.lower, c.a) << c.name;
+        EXPECT_DOUBLE_EQ(bracket.best, c.b) << c.name;
+        EXPECT_DOUBLE_EQ(bracket.best_total, c.fb) << c.name;
+        EXPECT_DOUBLE_EQ(bracket.upper, c.c) << c.name;
     }
 }
 
 TEST(DmaxScan, NoTotalANumberChoosesTheFirstTrial) {
     const std::vector<double> dmax = scan_of(2.0);
     const std::vector<double> totals(scan_points, nan);
-    const dmax_bracket bracket = bracket_from_scan(dmax, totals);
-    EXPECT_EQ(bracket.b, 2.0);
-    EXPECT_EQ(bracket.a, 0.99 * 2.0);
-    EXPECT_EQ(bracket.c, 1.01 * 2.0);
-    EXPECT_TRUE(std::isnan(bracket.fb));
+    const vard5::search_bracket bracket = vard5::bracket_best(dmax, totals);
+    EXPECT_EQ(bracket.best, 2.0);
+    EXPECT_EQ(bracket.lower, 0.99 * 2.0);
+    // No candidate above is a number either: the first one bounds the bracket.
+    EXPECT_EQ(bracket.upper, scan_dmax_at(1, 2.0));
+    EXPECT_TRUE(std::isnan(bracket.best_total));
 }
 
 TEST(DmaxRefinement, FindsThePeakOfASmoothTotalToTheTolerance) {
@@ -79,7 +80,7 @@ TEST(DmaxRefinement, FindsThePeakOfASmoothTotalToTheTolerance) {
             ++probes;
             return std::exp(-std::pow((x - peak) / (0.3 * peak), 2));
         };
-        const dmax_bracket bracket{0.6 * peak, 0.9 * peak, total(0.9 * peak), 1.8 * peak};
+        const vard5::search_bracket bracket{0.6 * peak, 0.9 * peak, total(0.9 * peak), 1.8 * peak};
         probes = 0;
         const double dmax = refine_bracket(bracket, total);
         EXPECT_NEAR(dmax, peak, 0.02 * peak) << peak;

@@ -59,16 +59,16 @@ public:
     // filled for the caller to read and release.
     [[nodiscard]] int run_at_dmax(double trial_dmax, bool estimate_error);
     // The 33 trials of the coarse scan and the bracket around the best.
-    dmax_bracket scan_dmax(double radius_of_gyration);
+    vard5::search_bracket scan_dmax(double radius_of_gyration);
     // The golden-section refinement; the chosen Dmax, a multiple of 0.01.
-    double refine_dmax(const dmax_bracket& bracket);
+    double refine_dmax(const vard5::search_bracket& bracket);
 
     // Where the last run that failed stopped (none after a success).
     search_step failed_step() const { return failed_step_; }
 
 private:
-    // The total estimate of one trial run, whose status is not examined; the object is
-    // released again.
+    // The total estimate of one trial run, 0 when the run failed; the object is released
+    // again.
     double trial_total(double trial_dmax);
 
     search_step failed_step_ = search_step::none;
