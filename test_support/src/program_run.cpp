@@ -60,11 +60,9 @@ private:
     posix_spawn_file_actions_t actions_;
 };
 
-}  // namespace
-
-ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
-                       const std::string& input_file) {
-    const std::string out = folder + "/.stdout";
+// Runs the program with standard output to `out`; gives its status and standard error.
+ProgramRun spawn_and_wait(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
+                          const std::string& out, const std::string& input_file) {
     const std::string err = folder + "/.stderr";
     SpawnActions actions;
     posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
@@ -84,11 +82,26 @@ ProgramRun run_program(const std::string& program, const std::string& folder, st
 
     ProgramRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = read_file(out);
     run.err = read_file(err);
-    std::filesystem::remove(out);
     std::filesystem::remove(err);
     return run;
+}
+
+}  // namespace
+
+ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
+                       const std::string& input_file) {
+    const std::string out = folder + "/.stdout";
+    ProgramRun run = spawn_and_wait(program, folder, std::move(argv_words), out, input_file);
+    run.out = read_file(out);
+    std::filesystem::remove(out);
+    return run;
+}
+
+ProgramRun run_program_with_output(const std::string& program, const std::string& folder,
+                                   std::vector<std::string> argv_words, const std::string& output_file,
+                                   const std::string& input_file) {
+    return spawn_and_wait(program, folder, std::move(argv_words), output_file, input_file);
 }
 
 }  // namespace test_support

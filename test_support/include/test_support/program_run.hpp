@@ -32,6 +32,11 @@ struct ProgramRun {
 // standard input from `input_file`; no shell is involved.
 ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
                        const std::string& input_file = "/dev/null");
+// The same with standard output sent to `output_file` (for example /dev/full, to see how the
+// program meets a failing write); `out` of the result stays empty.
+ProgramRun run_program_with_output(const std::string& program, const std::string& folder,
+                                   std::vector<std::string> argv_words, const std::string& output_file,
+                                   const std::string& input_file = "/dev/null");
 
 // The words of a text separated by blanks.
 std::vector<std::string> words_of(const std::string& text);
