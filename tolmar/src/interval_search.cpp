@@ -61,6 +61,14 @@ std::vector<GuinierCandidate> find_candidates(const std::vector<GuinierPoint>& f
     return candidates;
 }
 
+bool has_finite_result(const GuinierEstimatorState& state) {
+    for (const double value :
+         {state.rg_estimate, state.rg_error, state.rg_spread, state.i0_estimate, state.i0_error, state.quality}) {
+        if (!std::isfinite(value)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int GuinierEstimator::estimate(std::int32_t min_interval, double sminrg_limit, double smaxrg_limit) {
@@ -84,6 +92,9 @@ int GuinierEstimator::estimate(std::int32_t min_interval, double sminrg_limit, d
     state_.candidate_count = candidates.size();
     rank_candidates(candidates);
     fit_chosen_interval(candidates, state_);
+    // A result with a part that is not a finite number (an interval of two points has no error)
+    // is no result.
+    if (!has_finite_result(state_)) return guinier_no_interval;
     return guinier_found;
 }
 

@@ -6,13 +6,19 @@ WeightedLine fit_weighted_line(const std::vector<GuinierPoint>& fit, std::size_t
     WeightedLine line;
     double wx = 0.0;
     double wy = 0.0;
+    bool same_x = true;
+    bool same_y = true;
     for (std::size_t p = begin; p != end; ++p) {
         line.weight_sum += fit[p].e;
         wx += fit[p].e * fit[p].x;
         wy += fit[p].e * fit[p].y;
+        same_x = same_x && fit[p].x == fit[begin].x;
+        same_y = same_y && fit[p].y == fit[begin].y;
     }
-    line.mean_x = wx / line.weight_sum;
-    line.mean_y = wy / line.weight_sum;
+    // The mean of equal values is that value. As a quotient of sums it can miss it in the last bit,
+    // and points that all share one s would then get a slope, and an Rg, from rounding alone.
+    line.mean_x = same_x ? fit[begin].x : wx / line.weight_sum;
+    line.mean_y = same_y ? fit[begin].y : wy / line.weight_sum;
     for (std::size_t p = begin; p != end; ++p) {
         const double dx = fit[p].x - line.mean_x;
         const double dy = fit[p].y - line.mean_y;

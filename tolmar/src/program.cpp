@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "tolmar/command_line.hpp"
 #include "tolmar/file_identity.hpp"
@@ -24,6 +25,19 @@ OwnedFile open_result_file(const std::string& name, const std::vector<std::strin
     OwnedFile file(std::fopen(name.c_str(), "w"));
     if (!file) fatal_error(name + ": " + std::strerror(errno));
     return file;
+}
+
+// Ends the program when a write on the result stream has failed (a full device, a closed pipe):
+// results that never arrived must not end with status 0.
+void check_written(std::FILE* stream, const std::string& stream_name) {
+    if (std::fflush(stream) != 0 || std::ferror(stream))
+        fatal_error(stream_name + ": cannot write the results: " + std::strerror(errno));
+}
+
+// Closes the result file; a failing close can still lose the last results.
+void close_result_file(OwnedFile file, const std::string& name) {
+    check_written(file.get(), name);
+    if (std::fclose(file.release()) != 0) fatal_error(name + ": cannot write the results: " + std::strerror(errno));
 }
 
 // The line on standard error for a data file that gave no result.
@@ -53,14 +67,15 @@ int run_tolmar(int argc, char** argv) {
     if (line.action == CommandLine::Action::version) print_version();
     if (const char* fault = settings_fault(line.settings)) fatal_error(fault);
 
-    const OwnedFile result_file = open_result_file(line.output_name, line.data_files);
+    OwnedFile result_file = open_result_file(line.output_name, line.data_files);
     std::FILE* const stream = result_file ? result_file.get() : stdout;
+    const std::string stream_name = result_file ? line.output_name : "standard output";
 
     const auto format = choose_output_format(line.output_name, line.data_files.size(), line.format_name);
     if (!format) fatal_error("unknown output format.");
     if (const char* header = header_line(*format)) {
         std::fprintf(stream, "%s\n", header);
-        std::fflush(stream);
+        check_written(stream, stream_name);
     }
 
     int status = 0;
@@ -70,11 +85,14 @@ int run_tolmar(int argc, char** argv) {
         const int code = guinier_estimate_file(name, s.min_interval, s.sminrg_limit, s.smaxrg_limit, result);
         if (code == guinier_found) {
             print_result(*format, name, result, stream);
+            check_written(stream, stream_name);
         } else {
             std::fprintf(stderr, "%s\n", failure_message(code, name).c_str());
             status = 1;
         }
     }
+    if (result_file) close_result_file(std::move(result_file), stream_name);
+    else check_written(stream, stream_name);
     return status;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "sphere_curve.hpp"
@@ -221,15 +222,54 @@ TEST(TolmarEstimate, QualityIsNeverBelowZero) {
     EXPECT_EQ(run.state.quality, 0.0);
 }
 
-TEST(TolmarEstimate, ATwoPointIntervalReportsItsErrorsUnguarded) {
+TEST(TolmarEstimate, ATwoPointIntervalWhoseErrorIsNotFiniteIsNoResult) {
     // Three points and m = 2: the only interval holds two points, whose error divides by zero.
     const std::vector<GuinierPoint> points = zigzag_guinier(3);
     const Estimation run = estimate(points, 2);
-    ASSERT_EQ(run.code, 0);
+    EXPECT_EQ(run.code, guinier_no_interval);
     EXPECT_EQ(run.state.last_point - run.state.first_point + 1, 2);
     EXPECT_TRUE(std::isfinite(run.state.rg_estimate));
     EXPECT_FALSE(std::isfinite(run.state.rg_error));
+    GuinierResult result;
+    result.rg_estimate = -7.0;
+    EXPECT_EQ(guinier_estimate_points(3, points.data(), 2, 1.0, default_smaxrg, result), guinier_no_interval);
+    EXPECT_EQ(result.rg_estimate, -7.0);
 }
+
+// A curve made of copies of one point has no slope: no interval of it may give an Rg, neither
+// one that comes from rounding the weighted means nor one whose errors are NaN.
+struct RepeatedPoint {
+    std::string name;
+    GuinierPoint point;
+    int copies;
+};
+
+class TolmarRepeatedPoint : public ::testing::TestWithParam<RepeatedPoint> {};
+
+TEST_P(TolmarRepeatedPoint, GivesNoRadiusOfGyration) {
+    const RepeatedPoint& c = GetParam();
+    const std::vector<GuinierPoint> points(static_cast<std::size_t>(c.copies), c.point);
+    for (const int m : {2, 10}) {
+        GuinierResult result;
+        const int code = guinier_estimate_points(c.copies, points.data(), m, 1.0, default_smaxrg, result);
+        EXPECT_EQ(code, guinier_no_interval) << "m = " << m << ", Rg " << result.rg_estimate << " +/- "
+                                             << result.rg_error << ", quality " << result.quality;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, TolmarRepeatedPoint,
+    ::testing::Values(RepeatedPoint{"NanErrors76", {8.53367e-02, 1.38820e+00, 2.56333e-02, 0}, 76},
+                      RepeatedPoint{"NanErrors77", {8.53367e-02, 1.38820e+00, 2.56333e-02, 0}, 77},
+                      RepeatedPoint{"NanErrorsOtherPoint", {9.39296e-02, 7.59452e-01, 1.37772e-02, 0}, 77},
+                      RepeatedPoint{"NanErrorsThirdPoint", {9.73668e-02, 2.08657e+00, 2.63951e-02, 0}, 77},
+                      RepeatedPoint{"RoundedSlope", {9.22111e-02, 3.11897e-01, 8.24861e-03, 0}, 77},
+                      RepeatedPoint{"RoundedSlopeOtherPoint", {9.56482e-02, 1.43371e+00, 3.21232e-02, 0}, 77},
+                      RepeatedPoint{"ZeroErrorRoundedSlope", {0.09798513735410116, 4.108169594436914, 0.0, 0}, 77},
+                      RepeatedPoint{"ZeroErrorAggregated", {0.07306588831865067, 51.72332083919314, 0.0, 0}, 80},
+                      RepeatedPoint{"ZeroError120", {0.19278946700458202, 20.9, 0.0, 0}, 120},
+                      RepeatedPoint{"NanErrors400", {8.53367e-02, 1.38820e+00, 2.56333e-02, 0}, 400}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(TolmarEstimate, AnInfiniteMaximumWithNoMinimumIntervalGivesTooFewPoints) {
     // The level of a tenth of an infinite maximum equals it, so the range would be empty.

@@ -53,6 +53,11 @@ protected:
         std::string flat = "flat\n";
         for (int k = 1; k <= 40; ++k) flat += std::to_string(0.002 * k) + " 100 1\n";
         write_file(folder.file("flat.dat"), flat);
+        std::string copies = "one point, 77 times\n";
+        for (int k = 1; k <= 77; ++k) copies += " 8.53367e-02  1.38820e+00  2.56333e-02\n";
+        write_file(folder.file("copies.dat"), copies);
+        // With a minimum interval of 2 the only candidate holds two points and has no error.
+        write_file(folder.file("three.dat"), "three points\n0.0576483 80.2205\n0.122335 71.2403\n0.128591 26.4043\n");
     }
     ProgramRun run(const std::vector<std::string>& arguments) { return run_tolmar(folder.path(), arguments); }
     TempFolder folder;
@@ -123,6 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoPoints", {"words.dat"}, 1, "", "Could not read any valid data from 'words.dat'.\n"},
         Case{"TooFewPoints", {"few.dat"}, 1, "", "Not enough valid data in 'few.dat'.\n"},
         Case{"NoInterval", {"flat.dat"}, 1, "", "No Rg found for 'flat.dat'.\n"},
+        // A result with a part that is not a number is no result.
+        Case{"CopiesOfOnePoint", {"copies.dat"}, 1, "", "No Rg found for 'copies.dat'.\n"},
+        Case{"IntervalWithoutAFiniteError", {"--mininterval", "2", "three.dat"}, 1, "",
+             "No Rg found for 'three.dat'.\n"},
         Case{"OneOfTwoFails", {"missing.dat", "good.dat"}, 1, table_header + good_table_row,
              "Could not open file 'missing.dat'.\n"},
         Case{"AllFailInOrder", {"flat.dat", "few.dat", "words.dat", "missing.dat"}, 1, table_header,
@@ -222,5 +231,50 @@ TEST_F(TolmarProgram, AnOutputFileNamedLikeAMissingDataFileIsWritten) {
     EXPECT_EQ(result.err, "Could not read any valid data from 'res.csv'.\n");
     EXPECT_EQ(read_file(folder.file("res.csv")), csv_header + "good.dat,15.5181,0.298085,995.555,1.962,4,36,0.945887,0\n");
 }
+
+// Results that cannot be written (a full device) end with a message and status 1, whether they
+// go to a result file or to standard output.
+struct WriteFailure {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string standard_output;  // where standard output goes
+    int status;
+    std::string err;
+};
+
+class TolmarWriteFailures : public TolmarProgram, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(TolmarWriteFailures, AreReported) {
+    if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    const WriteFailure& c = GetParam();
+    std::vector<std::string> argv{"tolmar"};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    const std::string output = c.standard_output == "/dev/full" ? c.standard_output : folder.file(c.standard_output);
+    const ProgramRun result = test_support::run_program_with_output(TOLMAR_PROGRAM, folder.path(), argv, output);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err, c.err);
+}
+
+const std::string full_result_file = "Error: /dev/full: cannot write the results: No space left on device\n";
+const std::string full_standard_output =
+    "Error: standard output: cannot write the results: No space left on device\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    FullDevice, TolmarWriteFailures,
+    ::testing::Values(
+        WriteFailure{"ResultFileTable", {"-o", "/dev/full", "good.dat"}, "out.txt", 1, full_result_file},
+        WriteFailure{"ResultFileSsv", {"-o", "/dev/full", "-f", "ssv", "good.dat"}, "out.txt", 1, full_result_file},
+        WriteFailure{"ResultFileHeaderOnly", {"-o", "/dev/full", "-f", "csv"}, "out.txt", 1, full_result_file},
+        WriteFailure{"Verbose", {"good.dat"}, "/dev/full", 1, full_standard_output},
+        WriteFailure{"Table", {"good.dat", "good.dat"}, "/dev/full", 1, full_standard_output},
+        WriteFailure{"Ssv", {"-f", "ssv", "good.dat", "good.dat"}, "/dev/full", 1, full_standard_output},
+        WriteFailure{"CsvHeader", {"-f", "csv"}, "/dev/full", 1, full_standard_output},
+        // The failed data file is still named; the lost result then ends the run.
+        WriteFailure{"AfterAFailedFile", {"-f", "ssv", "flat.dat", "good.dat"}, "/dev/full", 1,
+                     "No Rg found for 'flat.dat'.\n" + full_standard_output},
+        // Nothing to write, nothing lost.
+        WriteFailure{"SsvWithoutDataFiles", {"-f", "ssv"}, "/dev/full", 0, ""},
+        WriteFailure{"NoResult", {"flat.dat"}, "/dev/full", 1, "No Rg found for 'flat.dat'.\n"}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -16,7 +16,7 @@ inline constexpr int guinier_found = 0;
 inline constexpr int guinier_unreadable_file = -1;  // the curve-document library could not read it
 inline constexpr int guinier_no_curve = -2;         // no measured curve, or one without points
 inline constexpr int guinier_too_few_points = -3;   // too few points, or a search range below the minimum
-inline constexpr int guinier_no_interval = -4;      // no interval passed every test
+inline constexpr int guinier_no_interval = -4;      // no interval passed every test, or its result is not finite
 
 // One point. Loaded points hold s, I and the standard deviation of I as the source gave it; fit
 // points hold s², ln I and the weight of the point. `number` is the 1-based position of the point
@@ -75,7 +75,8 @@ public:
     int load_file(const std::string& path);
     // Loads `count` points whose x, y and e are read as s, I and σ; `number` is ignored. Gives 0.
     int load_points(std::int32_t count, const GuinierPoint* points);
-    // Searches the Guinier interval: 0 found, -3 too few points, -4 no interval found.
+    // Searches the Guinier interval: 0 found, -3 too few points, -4 no interval found (or the chosen
+    // one gives an Rg, I(0), error or quality that is not a finite number).
     int estimate(std::int32_t min_interval, double sminrg_limit, double smaxrg_limit);
     void result(GuinierResult& out) const;
 
