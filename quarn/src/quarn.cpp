@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,21 +18,45 @@ namespace {
 // Texts and lines are handled in buffers of this size: at most 199 characters and a NUL.
 constexpr int buffer_size = 200;
 
-// Copies the text of an input into the buffer, cut to its first 199 characters. The whole text is
-// fetched first because a host may copy nothing when it does not fit (GNU Octave does so), and it
-// may also leave the buffer untouched when the input is no character array: that gives "".
+enum class Copied { whole, cut, with_nul };
+
+// Copies the text of an input into the buffer, cut to its first 199 characters, and tells whether
+// it was cut or held a NUL (which would end it early). The whole text is fetched first because a
+// host may copy nothing when it does not fit (GNU Octave does so), and it may also leave the
+// buffer untouched when the input is no character array: that gives "", copied whole.
 // Nothing allocated here outlives the call, so an error that the host ends by unwinding or by
 // jumping out of the plug-in leaves nothing behind.
-void copy_text(const mxArray* input, char (&text)[buffer_size]) {
-    std::vector<char> whole(std::max<std::size_t>(mxGetNumberOfElements(input) + 1, buffer_size), '\0');
-    mxGetString(input, whole.data(), whole.size());
+Copied copy_text(const mxArray* input, char (&text)[buffer_size]) {
+    const std::size_t length = mxGetNumberOfElements(input);
+    std::vector<char> whole(std::max<std::size_t>(length + 1, buffer_size), '\0');
+    const bool is_text = mxGetString(input, whole.data(), whole.size()) == 0;
     std::strncpy(text, whole.data(), buffer_size - 1);
     text[buffer_size - 1] = '\0';
+    if (is_text && std::strlen(whole.data()) != length) return Copied::with_nul;
+    return std::strlen(whole.data()) < buffer_size ? Copied::whole : Copied::cut;
 }
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a readable regular file, or gives null. A FIFO, a directory or a device is no data file:
+// one could block the call or never end it. The open does not wait for a FIFO's writer.
+OwnedFile open_regular_file(const char* name) {
+    const int descriptor = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    struct stat status {};
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    OwnedFile file(::fdopen(descriptor, "r"));
+    if (!file) ::close(descriptor);
+    return file;
+}
 
 // Where the first line piece holding the text starts, or -1. Lines longer than the buffer are
 // searched piece by piece, and a match gives the position of its piece.
@@ -47,12 +75,24 @@ extern "C" void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArr
     if (nrhs != 2) mexErrMsgTxt("Syntax: <filepos>=quarn(<filename>,<search string>)");
     char file_name[buffer_size];
     char text[buffer_size];
-    copy_text(prhs[0], file_name);
+    // A cut file name could name another file that exists.
+    switch (copy_text(prhs[0], file_name)) {
+        case Copied::cut: mexErrMsgTxt("File name longer than 199 characters."); break;
+        case Copied::with_nul: mexErrMsgTxt("File name holds a NUL character."); break;
+        case Copied::whole: break;
+    }
     copy_text(prhs[1], text);
 
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(file_name, "r"));
-    if (!file) mexErrMsgTxt("Data file not found.");
-    const long position = first_line_with(file.get(), text);
+    long position = -1;
+    bool read_failed = false;
+    {
+        const OwnedFile file = open_regular_file(file_name);
+        if (!file) mexErrMsgTxt("Data file not found.");
+        position = first_line_with(file.get(), text);
+        // A read that failed half-way has not searched the file: that is no "not found".
+        read_failed = std::ferror(file.get()) != 0;
+    }
+    if (read_failed) mexErrMsgTxt("Data file not found.");
     plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
     *mxGetPr(plhs[0]) = static_cast<double>(position);
 }

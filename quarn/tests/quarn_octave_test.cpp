@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -48,11 +49,12 @@ protected:
     }
 
     // Runs the statements in a fresh octave-cli, in the test's folder with the plug-in's folder on
-    // Octave's path; no shell, standard input from /dev/null.
+    // Octave's path; no shell, standard input from /dev/null. A call that blocks ends the run
+    // after five minutes (status 124) instead of hanging the test.
     ProgramRun octave(const std::string& statements) const {
         return test_support::run_program(
-            QUARN_OCTAVE_CLI, folder_.path(),
-            {"octave-cli", "--no-gui", "--norc", "--quiet", "--eval",
+            QUARN_TIMEOUT, folder_.path(),
+            {"timeout", "--kill-after=10", "300", QUARN_OCTAVE_CLI, "--no-gui", "--norc", "--quiet", "--eval",
              "addpath(" + octave_string(QUARN_PLUGIN_DIR) + "); " + statements});
     }
 };
@@ -110,12 +112,23 @@ TEST_F(QuarnInOctaveTest, GivesThePositionOfTheFirstLineHoldingTheText) {
 
 TEST_F(QuarnInOctaveTest, ErrorsGoToTheInterpreterWhichGoesOn) {
     test_support::write_file(folder_.file("t.txt"), "one\ntwo\n");
+    // A name of 199 characters, which a longer name cut to 199 would read instead.
+    const std::string name199(199, 'n');
+    test_support::write_file(folder_.file(name199), "one\ntwo\n");
+    ASSERT_EQ(::mkfifo(folder_.file("fifo").c_str(), 0600), 0);
     const struct {
         std::string call;
         std::string message;
     } cases[] = {
         {"quarn('missing.txt', 'two')", "Data file not found."},
         {"quarn(1, 'two')", "Data file not found."},  // no character array: an empty file name
+        // Only a readable regular file is a data file; a FIFO without a writer must not block.
+        {"quarn('fifo', 'two')", "Data file not found."},
+        {"quarn('.', 'two')", "Data file not found."},
+        {"quarn('/dev/null', 'two')", "Data file not found."},
+        {"quarn('/proc/self/mem', 'two')", "Data file not found."},  // its read fails at once
+        {"quarn('" + name199 + "x', 'two')", "File name longer than 199 characters."},
+        {"quarn(['t.txt' char(0) 'x'], 'two')", "File name holds a NUL character."},
         {"quarn('t.txt')", syntax_message},
         {"quarn()", syntax_message},
         {"quarn('t.txt', 'two', 'three')", syntax_message},

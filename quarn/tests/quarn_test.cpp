@@ -93,6 +93,14 @@ TEST_F(QuarnTest, ErrorsEndTheCallWithoutAResult) {
         {{mex::character_array(path_), mex::character_array("a"), mex::character_array("b")},
          "Syntax: <filepos>=quarn(<filename>,<search string>)"},
         {{mex::character_array(path_ + ".missing"), mex::character_array("x")}, "Data file not found."},
+        // Only a readable regular file is a data file: not a folder, not a device, not a file whose
+        // read fails at its start (the process's own memory at address 0).
+        {{mex::character_array(testing::TempDir()), mex::character_array("x")}, "Data file not found."},
+        {{mex::character_array("/dev/null"), mex::character_array("x")}, "Data file not found."},
+        {{mex::character_array("/proc/self/mem"), mex::character_array("x")}, "Data file not found."},
+        // The name up to the NUL is the file written above: it must not be read instead.
+        {{mex::character_array(path_ + std::string(1, '\0') + "tail"), mex::character_array("some")},
+         "File name holds a NUL character."},
     };
     for (const auto& c : cases) {
         const mex::CallResult result = plugin_.call(1, c.inputs);
@@ -100,6 +108,27 @@ TEST_F(QuarnTest, ErrorsEndTheCallWithoutAResult) {
         EXPECT_EQ(*result.error, c.message);
         EXPECT_TRUE(result.outputs.empty());
     }
+}
+
+TEST_F(QuarnTest, AFileNameLongerThan199CharactersIsRefusedNotCut) {
+    // A file whose name has 199 characters, and longer names that begin with it.
+    std::string name = testing::TempDir() + "quarn_" + std::to_string(getpid()) + "_";
+    name += std::string(199 - name.size(), 'n');
+    ASSERT_EQ(name.size(), 199u);
+    std::ofstream(name, std::ios::binary) << "one\ntwo\n";
+    const auto call = [this](const std::string& file) {
+        return plugin_.call(1, {mex::character_array(file), mex::character_array("two")});
+    };
+    const mex::CallResult fits = call(name);
+    ASSERT_FALSE(fits.error.has_value()) << *fits.error;
+    EXPECT_EQ(fits.outputs.at(0)->values.at(0), 4);
+    for (const std::string& longer : {name + "x", name + "/more", name + std::string(300, 'n')}) {
+        const mex::CallResult refused = call(longer);
+        ASSERT_TRUE(refused.error.has_value()) << longer.size() << " characters read";
+        EXPECT_EQ(*refused.error, "File name longer than 199 characters.");
+        EXPECT_TRUE(refused.outputs.empty());
+    }
+    fs::remove(name);
 }
 
 TEST_F(QuarnTest, AResultComesEvenWhenNoneIsAskedForAndNoFileStaysOpen) {
