@@ -1,6 +1,7 @@
 #include "runvard/classic_main.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,7 +78,8 @@ int runvard_classic_main() {
         report("No intensity values (positive) found");
         return exit_error;
     }
-    if (skip + 1 >= n) {
+    // skip comes from the command line: compared without adding to it, it cannot overflow.
+    if (skip >= n - 1) {
         report("error: skipping " + std::to_string(skip) + " points leaves fewer than 2 of the " +
                std::to_string(n) + " usable data points");
         return exit_error;
@@ -124,6 +126,11 @@ int runvard_classic_main() {
         return final_status == vard::BatchStatus::input_unreadable ? exit_data_file : exit_error;
     }
     util::write_list(util::console_output, {"Guinier = ", estimate.rg, " Vard = ", final_run.real_rg});
+    // The result lines are the program's answer: a write that failed on the way is an error.
+    if (const int code = util::flush_channel(util::console_output); code != 0) {
+        report("error: the result lines could not be written on standard output: " + std::string(std::strerror(code)));
+        return exit_error;
+    }
     return exit_success;
 }
 

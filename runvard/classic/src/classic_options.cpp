@@ -1,6 +1,7 @@
 #include "runvard/classic_options.hpp"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "util/channels.hpp"
@@ -34,7 +35,45 @@ constexpr std::string_view program_name = "runvard";
 
 void print_line(std::string_view text) { util::write_record(util::console_output, "(A)", {text}); }
 
+// The longest part of an item that a message quotes.
+constexpr std::size_t quoted_item_length = 60;
+
+std::string quoted_item(std::string_view item) {
+    if (item.size() <= quoted_item_length) return "'" + std::string(item) + "'";
+    return "'" + std::string(item.substr(0, quoted_item_length)) + "...'";
+}
+
+// An Rg, when given, is a positive number; 0 stands for none, as the option's absence does.
+void take_rg(const std::string& value, double& rg) {
+    util::validate_real_or_die("rg", value, rg, 0.0);
+    if (!std::isfinite(rg)) {
+        util::die("error: finite value expected for option 'rg', got '" + std::string(util::significant_part(value)) +
+                  "'");
+    }
+}
+
+// The engine writes the output file by name: neither standard output ("-") nor an empty name
+// can take it.
+void take_output(const std::string& value, std::string& output) {
+    const std::string_view name = util::significant_part(value);
+    if (name.empty() || name == "-") util::die("error: unable to write output file: " + std::string(name));
+    util::validate_file_is_writeable_or_die(value, &output);
+}
+
 }  // namespace
+
+void check_command_line(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view item = argv[i];
+        if (item.size() > util::optarg_length) {
+            util::die("error: command-line item of " + std::to_string(item.size()) + " characters is longer than the " +
+                      std::to_string(util::optarg_length) + " that runvard takes: " + quoted_item(item));
+        }
+        if (util::significant_part(item).size() != item.size()) {
+            util::die("error: command-line item ends with a blank or a control character: " + quoted_item(item));
+        }
+    }
+}
 
 ClassicOptions get_options() {
     ClassicOptions values;
@@ -45,10 +84,10 @@ ClassicOptions get_options() {
         const std::string& value = util::optarg();
         switch (code) {
             case code_file: util::validate_file_is_readable_or_die(value, &values.file); break;
-            case code_rg: util::validate_real_or_die("rg", value, values.rg); break;
+            case code_rg: take_rg(value, values.rg); break;
             // A negative skip would address points before the first one.
             case code_skip: util::validate_integer_or_die("skip", value, values.skip, 0); break;
-            case code_output: util::validate_file_is_writeable_or_die(value, &values.output); break;
+            case code_output: take_output(value, values.output); break;
             case code_help: usage();
             case code_version: version();
             default: break;

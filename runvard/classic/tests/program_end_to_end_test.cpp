@@ -100,15 +100,15 @@ TEST(ProgramEndToEnd, ADataNameBeginningWithNulPromisesNoOutputFile) {
     EXPECT_FALSE(file_exists(folder.file("NULsphere.out")));
 }
 
-TEST(ProgramEndToEnd, ATrailingTabInTheDataNameNamesTheSameFileForLoaderAndEngine) {
+TEST(ProgramEndToEnd, ATrailingTabInTheDataNameIsRefusedNotDropped) {
+    // "sphere.dat<TAB>" names another file than sphere.dat: dropping the TAB would read the wrong one.
     TempFolder folder;
     write_sphere_curve(folder.file("sphere.dat"), 30.0);
-    const ProgramRun plain = run_runvard(folder.path(), "sphere.dat");
-    ASSERT_EQ(plain.status, 0) << plain.err;
     const ProgramRun tab = test_support::run_program(RUNVARD_PROGRAM, folder.path(), {"runvard", "sphere.dat\t"});
-    ASSERT_EQ(tab.status, 0) << tab.err;
-    EXPECT_EQ(tab.out, plain.out);
-    EXPECT_TRUE(file_exists(folder.file("sphere.out")));
+    EXPECT_EQ(tab.status, 1);
+    EXPECT_EQ(tab.out, "");
+    EXPECT_EQ(tab.err, " error: command-line item ends with a blank or a control character: 'sphere.dat\t'\n");
+    EXPECT_FALSE(file_exists(folder.file("sphere.out")));
 }
 
 TEST(ProgramEndToEnd, AnOutputNameThatIsTheDataFileIsRefusedAndNothingIsOverwritten) {

@@ -10,4 +10,9 @@ ProgramRun run_runvard(const std::string& folder, const std::string& arguments) 
     return test_support::run_program(RUNVARD_PROGRAM, folder, std::move(words));
 }
 
+ProgramRun run_runvard(const std::string& folder, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "runvard");
+    return test_support::run_program(RUNVARD_PROGRAM, folder, std::move(arguments));
+}
+
 }  // namespace runvard_test

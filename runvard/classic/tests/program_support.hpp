@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "test_support/program_run.hpp"
 #include "test_support/sphere_curve.hpp"
@@ -21,5 +22,7 @@ struct TempFolder : test_support::TempFolder {
 
 // Runs the program in `folder` with the arguments of the text, which are separated by blanks.
 ProgramRun run_runvard(const std::string& folder, const std::string& arguments);
+// The same with exactly these arguments (empty ones and ones holding blanks included).
+ProgramRun run_runvard(const std::string& folder, std::vector<std::string> arguments);
 
 }  // namespace runvard_test

@@ -18,9 +18,16 @@ struct ClassicOptions {
     std::string output;                                      // "NUL" (blank-padded): not given
 };
 
+// Checks the items of main's command line before they are set: the option parser keeps 255
+// characters of an item and the fixed texts drop trailing blanks and control characters, so an
+// item longer than that or ending in such a character would name another file than the one
+// given. Such an item ends the program with an "error: ..." line on standard error and status 1.
+void check_command_line(int argc, const char* const* argv);
+
 // Reads the command line set with util::set_command_line. -h and -v print their text and end
 // the program with status 0; every error ends it with an "error: ..." or "getopt error: ..."
-// line on standard error and status 1 (a negative skip included).
+// line on standard error and status 1: a negative skip, an Rg below 0 or not a finite number,
+// and an output name that is empty or "-" included.
 ClassicOptions get_options();
 
 // The help text; ends the program with status 0.
