@@ -54,6 +54,7 @@ bool open_file(int channel, std::string_view system_name) {
     TableState& state = table_state();
     if (util::open_channel(channel, std::string(file_name), util::OpenMode::read) == 0) {
         state.channel = channel;
+        state.path = std::string(file_name);
         state.file_from_current_directory = true;
         return true;
     }
@@ -63,6 +64,7 @@ bool open_file(int channel, std::string_view system_name) {
         return false;
     }
     state.channel = channel;
+    state.path = directory + std::string(file_name);
     state.file_from_current_directory = false;
     return true;
 }
@@ -108,14 +110,17 @@ std::optional<std::string_view> bracketed_text(std::string_view record) {
 }
 
 // Applies one record of a block; the entry it set, or nullptr when the record is bad. A blank
-// value leaves the entry as it was.
+// value leaves the entry as it was. The value of a bad record of a known keyword is kept as
+// the entry's refused value.
 const KeywordEntry* take_record(std::string_view record) {
     const int number = itable(record.substr(0, 7));
     if (number == 0) return nullptr;
     KeywordEntry& entry = table_state().entries[static_cast<std::size_t>(number - 1)];
     const std::optional<std::string_view> text = bracketed_text(record);
-    if (!text) return nullptr;
-    if (entry.type != 'C' && !read_number_field(*text)) return nullptr;
+    if (!text || (entry.type != 'C' && !read_number_field(*text))) {
+        entry.refused = std::string(trimmed(text ? *text : record.substr(7)));
+        return nullptr;
+    }
     if (util::lencs(*text) > 0) {
         entry.set_value(trimmed(*text));
         entry.status = EntryStatus::ready;

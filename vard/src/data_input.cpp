@@ -11,6 +11,7 @@
 #include "util/channels.hpp"
 #include "util/text.hpp"
 #include "vard/platform/clock.hpp"
+#include "vard/platform/file_identity.hpp"
 
 // The interactive engine's data input: the questions for the files, the two runs, and the
 // order of the preparation steps.
@@ -31,10 +32,22 @@ std::string open_data_file(std::string_view keyword, int flag = 0) {
     }
 }
 
-std::string open_output(EngineSession& session) {
+// Opening the output file empties it: it must not be the data file or vard.cfg, whatever names
+// lead to them.
+bool overwrites_an_input(const std::string& output, const JobState& job) {
+    const std::string path = util::file_name(output);
+    return same_file(path, util::file_name(job.input1)) || names_configuration_file(path);
+}
+
+std::string open_output(EngineSession& session, const JobState& job) {
     int flag = 0;
     for (;;) {
         std::string name = ctable("OUTPUT", flag);
+        if (overwrites_an_input(name, job)) {
+            detail::console_record("(A)", {" The output file must not be the data file or vard.cfg!"});
+            flag = 1;
+            continue;
+        }
         const int status = open_output_file(session, name);
         if (status == 0) return name;
         flag = status;
@@ -60,7 +73,7 @@ void forget_unreadable_file(std::string_view keyword) {
 void read_first_run(EngineSession& session, JobState& job) {
     for (;;) {
         job.input1 = open_data_file("INPUT1");
-        job.output = open_output(session);
+        job.output = open_output(session, job);
         write_banner_now();
         job.nskip1 = detail::ask_count("NSKIP1");
         job.curve.clear();
@@ -83,7 +96,8 @@ void read_first_run(EngineSession& session, JobState& job) {
 bool names_no_file(std::string_view answer) { return answer.empty() || answer.front() == ' ' || answer.starts_with("none"); }
 
 // The second data file, if INPUT2 names one, read after the first run; NSKIP2 is asked with it.
-void read_second_run(JobState& job) {
+// The output file, open and written from its start by now, is no data file.
+void read_second_run(const EngineSession& session, JobState& job) {
     int flag = 0;
     for (;;) {
         job.input2 = ctable("INPUT2", flag);
@@ -91,6 +105,11 @@ void read_second_run(JobState& job) {
         if (names_no_file(job.input2)) {
             job.runs = 1;
             return;
+        }
+        if (same_file(util::file_name(job.input2), session.output_name)) {
+            detail::console_record("(A)", {" The second data file must not be the output file!"});
+            flag = 1;
+            continue;
         }
         flag = util::open_channel(data_channel, job.input2, util::OpenMode::read);
         if (flag != 0) continue;
@@ -114,7 +133,7 @@ std::string input_files_line(const std::string& input1, const std::string& input
 
 void read_and_prepare_data(EngineSession& session, JobState& job) {
     read_first_run(session, job);
-    read_second_run(job);
+    read_second_run(session, job);
     prepare_curve(job);
     job.input_files_line = input_files_line(job.input1, job.input2, job.runs);
     write_input_files(job.input_files_line);

@@ -1,5 +1,6 @@
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "keyword_table.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard {
 
@@ -95,16 +97,33 @@ void ask_expert_file(ExpertParameters& expert) {
     }
 }
 
-void save_expert_parameters(ExpertParameters& expert) {
+void save_expert_parameters(ExpertParameters& expert, const std::string& output_name) {
     if (!expert.changed) return;
     expert.changed = false;
-    util::require_record(util::write_record(
-        util::console_output, "(A,$)", {" File name to save expert parameters           [none] : "}));
-    std::string name(answer_length, ' ');
-    util::require_record(util::read_record(util::console_input, "(A)", {&name}));
-    if (name.front() == ' ') return;
+    std::string name;
+    for (;;) {
+        util::require_record(util::write_record(
+            util::console_output, "(A,$)", {" File name to save expert parameters           [none] : "}));
+        // One character more than a name holds tells a name that fits from a longer one.
+        std::string line(answer_length + 1, ' ');
+        util::require_record(util::read_record(util::console_input, "(A)", {&line}));
+        if (line.front() == ' ') return;
+        name = util::file_name(line);
+        if (name.size() > answer_length) {
+            util::write_list(util::console_output,
+                             {" Answer longer than " + std::to_string(answer_length) + " characters: not taken, please repeat"});
+        } else if (same_file(name, output_name) || names_configuration_file(name)) {
+            util::write_record(util::console_output, "(A)",
+                               {" The expert file must not be the output file or vard.cfg!"});
+        } else {
+            break;
+        }
+    }
     if (util::open_channel(side_file_channel, name, util::OpenMode::write) != 0) return;
     util::require_record(write_expert_file(side_file_channel, expert));
+    if (const int code = util::flush_channel(side_file_channel); code != 0) {
+        util::stop_on_record_error("Cannot write the expert-parameter file " + name + ": " + std::strerror(code));
+    }
     util::close_channel(side_file_channel);
 }
 

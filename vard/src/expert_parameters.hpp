@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "numerics/criteria.hpp"
 #include "util/channel_numbers.hpp"
 
@@ -45,7 +47,9 @@ void ask_expert_file(ExpertParameters& expert);
 
 // The end of the program: only when a parameter was changed in the results menu (the flag is
 // cleared), asks on the console for a file name and writes the expert-parameter file there. A
-// blank answer, or a file that cannot be opened, saves nothing.
-void save_expert_parameters(ExpertParameters& expert);
+// blank answer, or a file that cannot be opened, saves nothing. A name longer than an answer
+// holds, or one that leads to the output file `output_name` or to vard.cfg, is asked for again;
+// a file that cannot be completely written ends the program (exit status 2).
+void save_expert_parameters(ExpertParameters& expert, const std::string& output_name);
 
 }  // namespace vard

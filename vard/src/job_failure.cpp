@@ -1,5 +1,7 @@
 #include "job_failure.hpp"
 
+#include <cstring>
+
 #include "util/record.hpp"
 #include "util/stop.hpp"
 
@@ -18,6 +20,11 @@ void fail_job(std::string_view text) { throw JobFailure(JobFailure::Kind::stop, 
 void require_record(int status) { require(status, JobFailure::Kind::record); }
 
 void require_written(int status) { require(status, JobFailure::Kind::output_record); }
+
+void fail_write(std::string_view what, int code) {
+    throw JobFailure(JobFailure::Kind::output_record,
+                     "Cannot write to " + std::string(what) + ": " + std::string(std::strerror(code)));
+}
 
 void end_program(const JobFailure& failure) {
     if (failure.kind() == JobFailure::Kind::stop) util::stop_on_error(failure.what());

@@ -40,6 +40,10 @@ private:
 void require_record(int status);
 void require_written(int status);
 
+// Throws a JobFailure of kind output_record for a flush of the results that failed with the
+// system's error number `code`: "Cannot write to " `what` ": " and the error's text.
+[[noreturn]] void fail_write(std::string_view what, int code);
+
 // Ends the interactive program the way the failure's kind says.
 [[noreturn]] void end_program(const JobFailure& failure);
 

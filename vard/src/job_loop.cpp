@@ -56,7 +56,15 @@ int run_jobs() {
         if (next_job == 'N') break;
         prepare_next_job(job, next_job);
     }
-    save_expert_parameters(session.expert);
+    save_expert_parameters(session.expert, session.output_name);
+    // The output file and the console hold the results: a write that failed on the way, kept
+    // in the buffers until now, is a failure of the run.
+    if (util::channel_is_open(output_channel)) {
+        if (const int code = util::flush_channel(output_channel); code != 0) {
+            detail::fail_write("the output file " + session.output_name, code);
+        }
+    }
+    if (const int code = util::flush_channel(util::console_output); code != 0) detail::fail_write("standard output", code);
     for (const int channel : {data_channel, output_channel, kernel_channel, configuration_channel}) util::close_channel(channel);
     return 0;
 }

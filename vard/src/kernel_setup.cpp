@@ -12,6 +12,7 @@
 #include "problem_report.hpp"
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard {
 
@@ -64,6 +65,26 @@ void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineS
     file.close();
 }
 
+// A kernel file written over one of the job's files would destroy it: the data files and
+// vard.cfg that it reads, and the output file that holds its results so far.
+bool overwrites_a_job_file(const std::string& kernel, const EngineSession& session, const JobState& job) {
+    const std::string path = util::file_name(kernel);
+    return same_file(path, util::file_name(job.input1)) ||
+           (job.runs == 2 && same_file(path, util::file_name(job.input2))) || same_file(path, session.output_name) ||
+           names_configuration_file(path);
+}
+
+// KERNEL, asked again while a kernel to be written would overwrite one of the job's files.
+std::string ask_kernel_name(const EngineSession& session, const JobState& job, bool reading) {
+    int flag = 0;
+    for (;;) {
+        std::string name = ctable("KERNEL", flag);
+        if (reading || !overwrites_a_job_file(name, session, job)) return name;
+        detail::console_record("(A)", {" The kernel file must not be a data, output or configuration file!"});
+        flag = 1;
+    }
+}
+
 }  // namespace
 
 bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
@@ -71,9 +92,8 @@ bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
     if (!util::build_variant().kernel_storage_file) {
         detail::compute_design_matrix(session, job);
     } else {
-        int kernel_flag = 0;
-        const std::string name = ctable("KERNEL", kernel_flag);
         const bool reading = problem.kernel_source == KernelSource::read;
+        const std::string name = ask_kernel_name(session, job, reading);
         KernelFile file;
         if (file.open(name, reading ? KernelFile::Mode::read : KernelFile::Mode::write) != 0) {
             flag = 1;

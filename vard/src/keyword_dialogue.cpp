@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -42,12 +43,43 @@ void write_help_block(const KeywordEntry& entry) {
     util::write_list(util::console_output, {dashed_line});
 }
 
-// One console line as a text of `length` characters (the rest of a longer line is not part of
-// the answer). The end of the input ends the program: nobody is left to answer.
-std::string read_answer(std::size_t length) {
-    std::string answer(length, ' ');
-    util::require_record(util::read_record(util::console_input, "(A)", {&answer}));
-    return answer;
+// The end of the console input while the entry is asked ends the program: nobody is left to
+// answer. When the entry's value was refused, standard error names it before the end-of-file
+// message, so that a run without a console shows which value stopped it.
+[[noreturn]] void end_of_answers(const KeywordEntry& entry, int status) {
+    if (!entry.refused.empty()) {
+        util::write_record(util::standard_error, "(A)",
+                           {"Invalid input parameter " + std::string(trimmed(entry.keyword)) + " [" + entry.refused +
+                            "]"});
+    }
+    util::stop_on_record_error(util::record_error_text(status));
+}
+
+// One console line as a text of `length` characters, and whether the line fits in the
+// answer_length characters that an answer can hold (a shorter result is the caller's choice).
+struct Answer {
+    std::string text;
+    bool fits = true;
+};
+
+// A line read answers an earlier refusal: a new one is the engine's to make.
+Answer read_line_answer(KeywordEntry& entry, std::size_t length) {
+    // One character more than an answer holds tells a line that fits from a longer one.
+    std::string line(std::max(length, answer_length) + 1, ' ');
+    if (const int status = util::read_record(util::console_input, "(A)", {&line}); status != 0) {
+        end_of_answers(entry, status);
+    }
+    entry.refused.clear();
+    return {util::fixed_text(line, length), util::lencs(line) <= static_cast<int>(answer_length)};
+}
+
+// A number answer: only its first characters count, the rest of a longer line is not read.
+std::string read_answer(KeywordEntry& entry, std::size_t length) { return read_line_answer(entry, length).text; }
+
+// A text answer longer than an answer holds is not taken: cut, it could name another file.
+void write_answer_too_long() {
+    util::write_list(util::console_output, {" Answer longer than " + std::to_string(answer_length) +
+                                                " characters: not taken, please repeat"});
 }
 
 bool begins_blank(std::string_view answer) { return answer.empty() || answer.front() == ' '; }
@@ -55,13 +87,15 @@ bool asks_for_help(std::string_view answer) { return !answer.empty() && answer.f
 
 // A number typed in free form. Blank lines are passed over, as the list-directed read does; a
 // line that gives no finite number yields nullopt.
-std::optional<double> read_free_number() {
+std::optional<double> read_free_number(KeywordEntry& entry) {
     for (;;) {
-        const std::string line = read_answer(answer_length);
+        const std::string line = read_answer(entry, answer_length);
         double number = std::numeric_limits<double>::quiet_NaN();
         const int status = util::read_list(line, {&number});
         if (status < 0) continue;
+        entry.last_given = std::string(trimmed(line));
         if (status == 0 && std::isfinite(number)) return number;
+        entry.refused = entry.last_given;
         return std::nullopt;
     }
 }
@@ -71,11 +105,6 @@ std::string number_default(double number) {
     std::string text(shown_default_length, ' ');
     util::write_record(text, "(BN,E12.4)", {number});
     return text;
-}
-
-void reject(KeywordEntry& entry) {
-    write_invalid_input(entry.keyword);
-    entry.status = EntryStatus::no_value;
 }
 
 }  // namespace
@@ -88,7 +117,12 @@ std::string dialogue_text(KeywordEntry& entry, int& flag, std::size_t length) {
     for (;;) {
         if (entry.status == EntryStatus::ready) return left_justified(entry.value, length);
         write_prompt(entry);
-        const std::string answer = read_answer(length);
+        const Answer line = read_line_answer(entry, length);
+        if (!line.fits) {
+            write_answer_too_long();
+            continue;
+        }
+        const std::string& answer = line.text;
         if (asks_for_help(answer)) {
             write_help_block(entry);
             continue;
@@ -111,17 +145,19 @@ double dialogue_number(KeywordEntry& entry, int& flag) {
         flag = 0;
     }
     if (entry.status == EntryStatus::ready) {
+        entry.last_given = std::string(trimmed(entry.value));
         if (const std::optional<double> number = read_number_field(entry.value)) return *number;
         reject(entry);
     }
     while (entry.status == EntryStatus::default_offered) {
         write_prompt(entry);
-        const std::string answer = read_answer(answer_length);
+        const std::string answer = read_answer(entry, answer_length);
         if (asks_for_help(answer)) {
             write_help_block(entry);
             continue;
         }
         const std::string text = begins_blank(answer) ? entry.default_text : answer;
+        entry.last_given = std::string(trimmed(text));
         if (const std::optional<double> number = read_number_field(text)) {
             entry.set_default(text);
             return *number;
@@ -130,7 +166,7 @@ double dialogue_number(KeywordEntry& entry, int& flag) {
     }
     for (;;) {
         write_prompt(entry);
-        if (const std::optional<double> number = read_free_number()) {
+        if (const std::optional<double> number = read_free_number(entry)) {
             entry.set_default(number_default(*number));
             entry.status = EntryStatus::default_offered;
             return *number;

@@ -8,6 +8,7 @@
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard {
 
@@ -61,6 +62,12 @@ void write_invalid_input(std::string_view keyword) {
     util::write_list(util::console_output, {" Invalid input parameter  ", keyword_text});
 }
 
+void reject(KeywordEntry& entry) {
+    write_invalid_input(entry.keyword);
+    if (!entry.last_given.empty()) entry.refused = entry.last_given;
+    entry.status = EntryStatus::no_value;
+}
+
 }  // namespace detail
 
 void KeywordEntry::set_value(std::string_view text) { value = util::fixed_text(text, value_length()); }
@@ -88,13 +95,22 @@ int itable(std::string_view keyword) {
 std::string ctable(std::string_view keyword, int& flag, std::size_t length) {
     KeywordEntry& entry = detail::known_entry(keyword);
     if (batch_build()) return detail::batch_text(entry, flag, length);
-    return detail::dialogue_text(entry, flag, length);
+    std::string answer = detail::dialogue_text(entry, flag, length);
+    entry.last_given = std::string(detail::trimmed(answer));
+    return answer;
 }
 
 double rtable(std::string_view keyword, int& flag) {
     KeywordEntry& entry = detail::known_entry(keyword);
     if (batch_build()) return detail::batch_number(entry, flag);
     return detail::dialogue_number(entry, flag);
+}
+
+void refuse_value(std::string_view keyword) { detail::reject(detail::known_entry(keyword)); }
+
+bool names_configuration_file(const std::string& name) {
+    const std::string& path = detail::table_state().path;
+    return !path.empty() && same_file(util::file_name(name), path);
 }
 
 void tabini(int channel, std::string_view system_name) {

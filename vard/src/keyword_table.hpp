@@ -36,6 +36,12 @@ struct KeywordEntry {
     EntryStatus status = EntryStatus::no_value;
     std::string description;   // 37 characters: the prompt text
     std::string help;          // 60 characters: shown for the answer "?"
+    // The text the table last handed to the engine for this entry, and the last value that was
+    // refused (by the engine, by the table's own conversion, or as a bad configuration record);
+    // the refused value is named on standard error when the console input ends while this entry
+    // is asked again. Both without leading and trailing blanks; empty while there is none.
+    std::string last_given;
+    std::string refused;
 
     // Both store the text cut or blank-padded to value_length().
     void set_value(std::string_view text);
@@ -74,6 +80,15 @@ double rtable(std::string_view keyword, int& flag);
 // chooses where the file is looked for after the current directory. The batch build reloads
 // its built-in table on every call and uses neither argument.
 void tabini(int channel, std::string_view system_name);
+
+// Refuses the keyword's last value as the flag of ctable and rtable does, for an engine phase
+// that finds the value unusable only later: the " Invalid input parameter  " line, and the
+// entry is asked again without a default the next time the engine asks for it.
+void refuse_value(std::string_view keyword);
+
+// True when the name leads to the configuration file that the table read (the same file on
+// the same device, whatever the name); false while no file was read.
+bool names_configuration_file(const std::string& name);
 
 // Forgets the table and the configuration file's reading state and closes the file, as at the
 // start of the program (for tests).

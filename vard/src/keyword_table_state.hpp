@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct TableState {
     bool file_from_current_directory = false;
     // The channel the configuration file is open on; 0 while none is.
     int channel = 0;
+    // The name the configuration file was opened under; empty while none was.
+    std::string path;
 };
 
 TableState& table_state();
@@ -52,5 +55,8 @@ std::string left_justified(std::string_view text, std::size_t length);
 
 // The console line " Invalid input parameter  " with the 7-character keyword.
 void write_invalid_input(std::string_view keyword);
+
+// The invalid-input line, the entry's last value remembered as refused and its status "U".
+void reject(KeywordEntry& entry);
 
 }  // namespace vard::detail

@@ -21,7 +21,8 @@ inline constexpr std::string_view batch_version = " Version 4.5a revised 09/02/0
 
 // Opens the output file for a job. A file already open under the same name stays open where it
 // is, so that this job's blocks follow the earlier jobs'; another name closes the earlier file
-// and writes the new one from its start. 0 on success, else the system's error number.
+// and writes the new one from its start (a write to the earlier file that failed on the way
+// fails the job here). 0 on success, else the system's error number.
 int open_output_file(EngineSession& session, std::string_view name);
 
 // Block 1: the banner with the version text (31 characters) and a 24-character date-time stamp.

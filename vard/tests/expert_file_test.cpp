@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "expert_parameters.hpp"
@@ -177,10 +178,10 @@ TEST_F(ExpertDialogueDeathTest, SaveOnlyAfterAChange) {
         "saved.exp\n",
         [] {
             ExpertParameters expert;
-            save_expert_parameters(expert);
+            save_expert_parameters(expert, "");
             testing_support::print("unchanged: no question\n");
             expert.changed = true;
-            save_expert_parameters(expert);
+            save_expert_parameters(expert, "");
             testing_support::print(expert.changed ? "flag kept\n" : "flag cleared\n");
         },
         "unchanged: no question\n" + prompt + "flag cleared\n");
@@ -195,11 +196,29 @@ TEST_F(ExpertDialogueDeathTest, BlankAnswerOrUnwritableFileSavesNothing) {
             for (int k = 0; k < 2; ++k) {
                 ExpertParameters expert;
                 expert.changed = true;
-                save_expert_parameters(expert);
+                save_expert_parameters(expert, "");
             }
         },
         prompt + prompt);
     EXPECT_EQ(read_back(directory_ + "saved.exp"), "");
+}
+
+TEST_F(ExpertDialogueDeathTest, ANameTooLongOrOfTheOutputFileIsAskedForAgain) {
+    const std::string prompt = " File name to save expert parameters           [none] : ";
+    write_file(directory_ + "vard.out", "results\n");
+    // The first 255 characters of the long answer would name a file of their own.
+    expect_console(
+        std::string(255, 'x') + "y\nvard.out\nsaved.exp\n",
+        [] {
+            ExpertParameters expert;
+            expert.changed = true;
+            save_expert_parameters(expert, "vard.out");
+        },
+        prompt + "  Answer longer than 255 characters: not taken, please repeat\n" + prompt +
+            " The expert file must not be the output file or vard.cfg!\n" + prompt);
+    EXPECT_EQ(read_back(directory_ + "saved.exp"), builtin_file);
+    EXPECT_EQ(read_back(directory_ + "vard.out"), "results\n");
+    EXPECT_FALSE(std::filesystem::exists(directory_ + std::string(255, 'x')));
 }
 
 }  // namespace

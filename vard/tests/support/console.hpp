@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,8 +50,11 @@ private:
 inline std::string scratch_path(const std::string& tag) {
     static int serial = 0;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string path = testing::TempDir() + "vard_" + test->name() + "_" + tag + "_" + std::to_string(getpid()) +
-                       "_" + std::to_string(++serial);
+    // A parameterised test's name holds a slash.
+    std::string name = test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::string path = testing::TempDir() + "vard_" + name + "_" + tag + "_" + std::to_string(getpid()) + "_" +
+                       std::to_string(++serial);
     ScratchRegistry::instance().add(path);
     return path;
 }

@@ -28,14 +28,18 @@ struct ProgramRun {
 // Runs the program in `directory` (a path ending with a slash, see make_directory) with `input`
 // as its standard input (a path), its console kept in the files .console and .errors there;
 // without a controlling terminal and without an X display, so that a plot's pause waits for
-// no one; VARD and TEVRA point nowhere.
-inline ProgramRun run_program(const std::string& program, const std::string& directory, const std::string& input) {
-    const std::string console_path = directory + ".console";
+// no one; VARD and TEVRA point nowhere. A `console` path other than empty takes standard output
+// instead (/dev/full, say, to see how the program meets a failing write); `console` of the
+// result is then empty.
+inline ProgramRun run_program(const std::string& program, const std::string& directory, const std::string& input,
+                              const std::string& console = "") {
+    const std::string console_path = console.empty() ? directory + ".console" : console;
     const std::string errors_path = directory + ".errors";
     const pid_t child = fork();
     if (child == 0) {
         const int in = open(input.c_str(), O_RDONLY);
-        const int out = open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = console.empty() ? open(console_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)
+                                        : open(console_path.c_str(), O_WRONLY);
         const int err = open(errors_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || setsid() < 0 || dup2(in, STDIN_FILENO) < 0 ||
             dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 || chdir(directory.c_str()) != 0) {
@@ -50,7 +54,7 @@ inline ProgramRun run_program(const std::string& program, const std::string& dir
     ProgramRun run;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) run.exit_status = WEXITSTATUS(status);
-    run.console = read_file(console_path);
+    if (console.empty()) run.console = read_file(console_path);
     run.errors = read_file(errors_path);
     return run;
 }

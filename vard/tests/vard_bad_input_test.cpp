@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/configuration.hpp"
+#include "support/engine_run.hpp"
+#include "support/sphere.hpp"
+
+// The VARD program on answers it must not take: files it writes that are its own inputs,
+// answers longer than a name can be, values it refuses while the console has nothing more to
+// say, and result streams that cannot be written. Every case runs the program in a folder of
+// its own, answered by vard.cfg and (usually) an empty console.
+
+namespace vard {
+namespace {
+
+using testing_support::make_directory;
+using testing_support::read_file;
+using testing_support::run_program;
+using testing_support::scratch_path;
+using testing_support::Settings;
+using testing_support::write_file;
+
+const Settings base_settings = {
+    {"PRINTER", "postscr"}, {"INPUT1", "data.dat"}, {"OUTPUT", "vard.out"}, {"NSKIP1", "0"},
+    {"INPUT2", "none"},     {"NSKIP2", "0"},        {"DEVIAT", "0.0"},      {"ISCALE", "1"},
+    {"PLOINP", "No"},       {"EXPERT", "none"},     {"LKERN", "No"},        {"JOBTYP", "0"},
+    {"RMAX", "100"},        {"LZRMIN", "Yes"},      {"LZRMAX", "Yes"},      {"KERNEL", "kern.bin"},
+    {"IDET", "0"},          {"NREAL", "0"},         {"ALPHA", "1.0"},       {"PLOALPH", "No"},
+    {"PLORES", "No"},       {"EVAERR", "No"},       {"PLOERR", "No"},
+};
+
+std::string configuration(const Settings& changes) {
+    return testing_support::configuration("Bad input for the engine", base_settings, changes);
+}
+
+// A sphere of radius 50 A, 1 % errors: a curve the engine solves without trouble.
+std::string sphere_data(double intensity_scale = 1.0, double s_scale = 1.0) {
+    std::string text = "sphere of radius 50\n";
+    char line[100];
+    for (int k = 1; k <= 60; ++k) {
+        const double s = 0.004 * k;
+        const double intensity = testing_support::sphere_intensity(50.0, s) * intensity_scale;
+        std::snprintf(line, sizeof line, "%.6e %.6e %.6e\n", s * s_scale, intensity, 0.01 * intensity);
+        text += line;
+    }
+    return text;
+}
+
+struct FolderRun {
+    std::string directory;
+    testing_support::ProgramRun result;
+};
+
+// Writes the files, runs the program with the answers on standard input and keeps the folder
+// for the checks (removed with the test's scratch files).
+FolderRun run_with(const std::vector<std::pair<std::string, std::string>>& files, const std::string& answers = "",
+             const std::string& console = "") {
+    FolderRun run{make_directory("bad_input"), {}};
+    for (const auto& [name, content] : files) write_file(run.directory + name, content);
+    const std::string input = scratch_path("answers");
+    write_file(input, answers);
+    run.result = run_program(VARD_PROGRAM, run.directory, input, console);
+    std::filesystem::remove(input);
+    return run;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// ---------------------------------------------------------------------------------------------
+// Files the program writes must not be files it reads.
+
+struct OwnInputCase {
+    std::string name;
+    Settings changes;
+    std::string refused_keyword;  // asked again
+    std::string refused_value;
+    std::string console_line;     // why
+    bool link = false;            // link.out is a symbolic link to data.dat
+};
+
+void PrintTo(const OwnInputCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnInputs : public ::testing::TestWithParam<OwnInputCase> {};
+
+TEST_P(OwnInputs, AreRefusedAndAskedAgainWithEveryFileLeftAsItWas) {
+    const OwnInputCase& c = GetParam();
+    const std::string data = sphere_data();
+    const std::string cfg = configuration(c.changes);
+    const std::string directory = make_directory("own_input");
+    FolderRun run{directory, {}};
+    write_file(directory + "vard.cfg", cfg);
+    write_file(directory + "data.dat", data);
+    write_file(directory + "b.dat", data);
+    if (c.link) std::filesystem::create_symlink("data.dat", directory + "link.out");
+    run.result = run_program(VARD_PROGRAM, directory, "/dev/null");
+
+    // The console has nothing more to say: the question asked again ends the program.
+    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
+    EXPECT_TRUE(contains(run.result.console, "\n" + c.console_line + "\n")) << run.result.console;
+    EXPECT_TRUE(contains(run.result.console, "  Invalid input parameter  " + c.refused_keyword))
+        << run.result.console;
+    EXPECT_EQ(run.result.errors, "Invalid input parameter " + c.refused_keyword + " [" + c.refused_value +
+                                     "]\nEnd of file on channel 5\n");
+    EXPECT_EQ(read_file(directory + "data.dat"), data);
+    EXPECT_EQ(read_file(directory + "b.dat"), data);
+    EXPECT_EQ(read_file(directory + "vard.cfg"), cfg);
+}
+
+const std::string output_refusal = " The output file must not be the data file or vard.cfg!";
+const std::string kernel_refusal = " The kernel file must not be a data, output or configuration file!";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnInputs,
+    ::testing::Values(
+        OwnInputCase{"OutputIsTheDataFile", {{"OUTPUT", "data.dat"}}, "OUTPUT", "data.dat", output_refusal},
+        OwnInputCase{"OutputIsTheDataFileByAnotherName", {{"OUTPUT", "./data.dat"}}, "OUTPUT", "./data.dat",
+                     output_refusal},
+        OwnInputCase{"OutputIsALinkToTheDataFile", {{"OUTPUT", "link.out"}}, "OUTPUT", "link.out", output_refusal,
+                     true},
+        OwnInputCase{"OutputIsTheConfiguration", {{"OUTPUT", "vard.cfg"}}, "OUTPUT", "vard.cfg", output_refusal},
+        OwnInputCase{"KernelIsTheDataFile", {{"KERNEL", "data.dat"}}, "KERNEL", "data.dat", kernel_refusal},
+        OwnInputCase{"KernelIsTheSecondDataFile", {{"INPUT2", "b.dat"}, {"KERNEL", "b.dat"}}, "KERNEL", "b.dat",
+                     kernel_refusal},
+        OwnInputCase{"KernelIsTheOutputFile", {{"KERNEL", "vard.out"}}, "KERNEL", "vard.out", kernel_refusal},
+        OwnInputCase{"KernelIsTheConfiguration", {{"KERNEL", "vard.cfg"}}, "KERNEL", "vard.cfg", kernel_refusal},
+        OwnInputCase{"SecondDataFileIsTheOutputFile", {{"INPUT2", "vard.out"}}, "INPUT2", "vard.out",
+                     " The second data file must not be the output file!"}),
+    [](const ::testing::TestParamInfo<OwnInputCase>& info) { return info.param.name; });
+
+TEST(OwnInputsAnsweredAgain, AnotherNameRunsTheJob) {
+    const std::string data = sphere_data();
+    const FolderRun run = run_with({{"vard.cfg", configuration({{"OUTPUT", "data.dat"}, {"KERNEL", "data.dat"}})},
+                              {"data.dat", data}},
+                             "result.out\nkernel.bin\n");
+    EXPECT_EQ(run.result.exit_status, 0) << run.result.console << run.result.errors;
+    EXPECT_EQ(read_file(run.directory + "data.dat"), data);
+    EXPECT_TRUE(contains(read_file(run.directory + "result.out"), "Real space: Rg = "));
+    EXPECT_TRUE(std::filesystem::exists(run.directory + "kernel.bin"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A name longer than an answer holds is not cut to another file's name.
+
+TEST(LongAnswers, ANameLongerThanAnAnswerIsNotTakenAndNoOtherFileIsRead) {
+    const std::string directory = make_directory("long_answer");
+    const std::string folder(250, 'd');
+    std::filesystem::create_directory(directory + folder);
+    // The first 255 characters of the answer name this file.
+    write_file(directory + folder + "/x.da", sphere_data());
+    const std::string answers = folder + "/x.dat\n";
+    const std::string input = scratch_path("answers");
+    write_file(input, answers);
+    const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, input);
+    std::filesystem::remove(input);
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_TRUE(contains(run.console, "  Answer longer than 255 characters: not taken, please repeat\n")) << run.console;
+    EXPECT_FALSE(contains(run.console, "Run title")) << run.console;
+    EXPECT_EQ(run.errors, "End of file on channel 5\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// A value refused while the console input is at its end: standard error names it.
+
+struct RefusedValueCase {
+    std::string name;
+    Settings changes;
+    std::string data;
+    std::string errors;  // standard error, exactly
+};
+
+void PrintTo(const RefusedValueCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedValues : public ::testing::TestWithParam<RefusedValueCase> {};
+
+TEST_P(RefusedValues, NameTheKeywordAndValueBeforeTheEndOfFileMessage) {
+    const RefusedValueCase& c = GetParam();
+    const FolderRun run = run_with({{"vard.cfg", configuration(c.changes)}, {"data.dat", c.data}});
+    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
+    EXPECT_EQ(run.result.errors, c.errors);
+}
+
+// Two columns: the engine asks DEVIAT for the missing errors.
+std::string data_without_errors() {
+    std::string text = "no errors\n";
+    char line[60];
+    for (int k = 1; k <= 40; ++k) {
+        std::snprintf(line, sizeof line, "%.4f %.6e\n", 0.005 * k, testing_support::sphere_intensity(50.0, 0.005 * k));
+        text += line;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedValues,
+    ::testing::Values(
+        RefusedValueCase{"NegativeRmax", {{"RMAX", "-5"}}, sphere_data(),
+                         "Invalid input parameter RMAX [-5]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"MissingDataFile", {{"INPUT1", "missing.dat"}}, sphere_data(),
+                         "Invalid input parameter INPUT1 [missing.dat]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"SkipThatIsNoWholeNumber", {{"NSKIP1", "2.5"}}, sphere_data(),
+                         "Invalid input parameter NSKIP1 [2.5]\nEnd of file on channel 5\n"},
+        // The record is refused when vard.cfg is read; the question comes with the built-in default.
+        RefusedValueCase{"RecordThatDoesNotConvert", {{"DEVIAT", "abc"}}, data_without_errors(),
+                         "Invalid input parameter DEVIAT [abc]\nEnd of file on channel 5\n"},
+        // Nothing was refused: a question vard.cfg does not answer.
+        RefusedValueCase{"QuestionWithoutAnswer", {{"RMAX", " "}}, sphere_data(), "End of file on channel 5\n"}),
+    [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The results must reach their streams.
+
+TEST(ResultStreams, AFailedWriteOnStandardOutputIsAnError) {
+    const FolderRun run = run_with({{"vard.cfg", configuration({})}, {"data.dat", sphere_data()}}, "", "/dev/full");
+    EXPECT_EQ(run.result.exit_status, 2);
+    EXPECT_EQ(run.result.errors, "Cannot write to standard output: No space left on device\n");
+}
+
+TEST(ResultStreams, AnOutputFileThatCannotBeWrittenIsAnError) {
+    const FolderRun run = run_with({{"vard.cfg", configuration({{"OUTPUT", "/dev/full"}})}, {"data.dat", sphere_data()}});
+    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
+    EXPECT_TRUE(contains(run.result.errors, "No space left on device")) << run.result.errors;
+}
+
+}  // namespace
+}  // namespace vard
