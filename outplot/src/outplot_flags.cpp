@@ -4,6 +4,7 @@
 
 #include "outplot/keyword.hpp"
 #include "outplot/outplot_arguments.hpp"
+#include "outplot/text.hpp"
 #include "util/text.hpp"
 
 namespace outplot {
@@ -21,19 +22,30 @@ const std::array<std::string, 8>& option_keywords() {
     return table;
 }
 
+// The letter of the keyword the option names, or a blank when it names none.
+char keyword_letter(std::string_view option) {
+    std::string word = util::fixed_text(option, option_length);
+    int result = 0;
+    int length = 0;
+    int status = 0;
+    R02KEY(word, option_keywords(), static_cast<int>(option_keywords().size()), result, length, status);
+    return result == 1 && status == 0 ? word[0] : ' ';
+}
+
 }  // namespace
+
+bool is_plot_option(std::string_view option) {
+    if (option.size() > option_length) return false;
+    std::string word(option);
+    util::r02case(word, case_upper);
+    return keyword_letter(word) != ' ';
+}
 
 PlotFlags plot_flags(std::span<const std::string> options) {
     if (options.empty()) return {};
     PlotFlags flags{false, false, false};
     for (const std::string& option : options) {
-        std::string word = util::fixed_text(option, option_length);
-        int result = 0;
-        int length = 0;
-        int status = 0;
-        R02KEY(word, option_keywords(), static_cast<int>(option_keywords().size()), result, length, status);
-        if (result != 1 || status != 0) continue;
-        switch (word[0]) {
+        switch (keyword_letter(option)) {
             case 'I': flags.intensities = true; break;
             case 'P':
             case 'D': flags.distribution = true; break;

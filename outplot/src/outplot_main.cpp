@@ -77,9 +77,17 @@ void write_line(std::string_view text) {
 
 // The engine output file named on the command line or, without one, asked for after the
 // usage text until a file opens. nullopt ends the program with `exit_status`: 0 when the
-// named file cannot be opened, 1 when the console input ends before a file opens.
+// named file cannot be opened or its name is too long, 1 when the console input ends before
+// a file opens.
 std::optional<InputFile> open_input(const Arguments& arguments, int& exit_status) {
     const bool name_from_prompt = arguments.input_name.empty();
+    // Cut to its first characters, the name could open another file: it ends the program as
+    // a name that cannot be opened does.
+    if (input_name_too_long(arguments)) {
+        util::i05mes(" Input file name longer than " + std::to_string(file_name_length) + " characters.");
+        exit_status = 0;
+        return std::nullopt;
+    }
     for (;;) {
         InputFile input{arguments.input_name, {}, name_from_prompt};
         if (name_from_prompt) {

@@ -401,4 +401,92 @@ TEST(OutplotProgram, NameAndRunNumberAskedOnTheConsole) {
     EXPECT_EQ(plotter.copy_of("_Ireg_two.dat").substr(0, 20), " \"two.out\" run No. 1");
 }
 
+// Absolute paths: a word that begins with "/" and names no option (a plot letter or a run
+// number) is the input file, wherever it stands among the options.
+struct PathCase {
+    std::string name;
+    Words words;  // "ABS" stands for the absolute path of two.out
+    int run;
+    bool intensities_only;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+class OutplotAbsolutePath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(OutplotAbsolutePath, IsTheInputFile) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    const std::string path = folder.file("two.out");
+    Words words = GetParam().words;
+    std::replace(words.begin(), words.end(), std::string("ABS"), path);
+    const Outcome outcome = run_outplot(folder, plotter, words, GetParam().intensities_only ? 1 : 2);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, "") << "the usage text or an error instead of the plots";
+    EXPECT_EQ(read_file(folder.file("_Ireg_two.dat")).substr(0, path.size() + 13),
+              " \"" + path + "\" run No. " + std::to_string(GetParam().run));
+    ASSERT_EQ(outcome.calls.size(), GetParam().intensities_only ? 1u : 2u);
+    EXPECT_EQ(outcome.calls[0].arguments, intensity_call("two"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutplotAbsolutePath,
+    testing::Values(PathCase{"Alone", {"ABS", "/K"}, 2, false},
+                    PathCase{"AfterTheOptions", {"/K", "/1", "/I", "ABS"}, 1, true},
+                    PathCase{"AmongLowerCaseOptions", {"/k", "ABS", "/i", "-1"}, 1, true},
+                    PathCase{"BeforeARunNumber", {"ABS", "/2", "/K", "/I"}, 2, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(OutplotProgram, AWordThatBeginsWithASlashAndNamesNoOptionIsTheFileName) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    for (const char* word : {"/Px", "/", "/nowhere/x.out"}) {
+        const Outcome outcome = run_outplot(folder, plotter, {word, "two.out", "/K"}, 0);
+        EXPECT_EQ(outcome.run.status, 0);
+        EXPECT_EQ(outcome.run.out, "  Input file open error: \"" + std::string(word) + "\"\n");
+        EXPECT_TRUE(outcome.calls.empty());
+    }
+}
+
+TEST(OutplotProgram, AFileNameLongerThan256CharactersIsRefusedNotCut) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    // A file whose name has 256 characters, folders included: the most a name may hold.
+    const std::string folder_name = "d/" + std::string(246, 'n');
+    std::filesystem::create_directories(folder.file(folder_name));
+    const std::string name256 = folder_name + "/two.out";
+    ASSERT_EQ(name256.size(), 256u);
+    write_file(folder.file(name256), two_runs);
+
+    // Longer names that begin with it must not read it.
+    for (const std::string& longer : {name256 + "x", name256 + "/more.out", name256 + std::string(1000, 'x')}) {
+        const Outcome outcome = run_outplot(folder, plotter, {longer, "/K", "/I"}, 0);
+        EXPECT_EQ(outcome.run.status, 0);
+        EXPECT_EQ(outcome.run.out, "  Input file name longer than 256 characters.\n") << longer.size();
+        EXPECT_TRUE(outcome.calls.empty());
+        EXPECT_FALSE(file_exists(folder.file("_Ireg_two.dat")));
+    }
+    const Outcome fits = run_outplot(folder, plotter, {name256, "/K", "/I"}, 1);
+    EXPECT_EQ(fits.run.out, "");
+    EXPECT_EQ(fits.calls.size(), 1u);
+    EXPECT_TRUE(file_exists(folder.file("_Ireg_two.dat")));
+}
+
+TEST(OutplotProgram, CurveFileOnAFullDeviceEndsWithoutAPlot) {
+    if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    // The Ireg file is a link to a device on which every write fails for want of space.
+    std::filesystem::create_symlink("/dev/full", folder.file("_Ireg_two.dat"));
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/K"}, 0);
+    EXPECT_EQ(outcome.run.status, 0);
+    EXPECT_EQ(outcome.run.out, " Error: the curve files cannot be written in the current directory.\n");
+    EXPECT_TRUE(outcome.calls.empty());
+    for (const char* name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
+        EXPECT_FALSE(file_exists(folder.file(name))) << name;
+}
+
 }  // namespace

@@ -19,10 +19,16 @@ TEST(VistrelOptions, FileNamesAndOptionsInAnyCase) {
 }
 
 TEST(VistrelOptions, AbsoluteFileNamesAreNoOptions) {
-    const std::vector<std::string> arguments{"/tmp/a.dat", "/XT=a/b", "/", "/data/x=y.dat"};
+    // A word that begins with "/" and names no option of vistrel's is a file name, also one
+    // in the root folder that holds no second "/".
+    const std::vector<std::string> arguments{"/tmp/a.dat", "/XT=a/b", "/", "/data/x=y.dat", "/lyz.dat",
+                                             "/ERRORS", "/Wx=10", "/thick=1"};
     const vistrel::PlotOptions options = vistrel::parse_arguments(arguments);
-    EXPECT_EQ(options.files, (std::vector<std::string>{"/tmp/a.dat", "/data/x=y.dat"}));
+    EXPECT_EQ(options.files,
+              (std::vector<std::string>{"/tmp/a.dat", "/", "/data/x=y.dat", "/lyz.dat", "/ERRORS"}));
     EXPECT_EQ(options.x_title, "a/b");
+    EXPECT_FALSE(options.error_bars);
+    EXPECT_TRUE(options.thick);
 }
 
 TEST(VistrelOptions, DefaultsWithoutOptions) {

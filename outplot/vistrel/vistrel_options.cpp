@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "vistrel_plot.hpp"
@@ -12,10 +14,17 @@ std::string upper(std::string_view text) {
     return result;
 }
 
-// "/NAME" or "/NAME=VALUE" with no other "/" in NAME; an absolute file name has one.
+// The option names vistrel knows: those it acts on and those outplot also passes (window
+// place and size, background colour, /A, /EXITCR), which have no effect here.
+constexpr std::array<std::string_view, 11> option_names = {"ERR", "THICK", "XT", "YT", "A",     "BC",
+                                                           "WX",  "WY",    "WW", "WH", "EXITCR"};
+
+// "/NAME" or "/NAME=VALUE" with a NAME vistrel knows, in any case; any other argument that
+// begins with "/" is an absolute file name.
 bool is_option(std::string_view argument) {
-    return argument.starts_with('/') &&
-           argument.substr(0, argument.find('=')).find('/', 1) == std::string_view::npos;
+    if (!argument.starts_with('/')) return false;
+    const std::string name = upper(argument.substr(1, argument.find('=') - 1));
+    return std::find(option_names.begin(), option_names.end(), name) != option_names.end();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 // vistrel: shows the curve files of outplot through gnuplot. Its command line holds file
 // names and options written "/NAME" or "/NAME=VALUE" (any case); an argument that begins
-// with "/" and holds another "/" before any "=" is an absolute file name.
+// with "/" and names no option of vistrel's is an absolute file name.
 
 namespace vistrel {
 
@@ -20,9 +20,9 @@ struct PlotOptions {
     std::vector<std::string> files;
 };
 
-// Options and file names of the command line (without the program name). Options other than
-// /ERR, /THICK, /XT= and /YT= (window place and size, colours, /A, /EXITCR) are accepted and
-// have no effect here.
+// Options and file names of the command line (without the program name). The options /A,
+// /BC=, /WX=, /WY=, /WW=, /WH= and /EXITCR (window place and size, background colour) are
+// accepted and have no effect here; /ERR, /THICK, /XT= and /YT= shape the plot.
 PlotOptions parse_arguments(std::span<const std::string> arguments);
 
 // One curve file: its first line is the title, every further line of numbers one point.

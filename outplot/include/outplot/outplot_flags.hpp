@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 // Which plots to make and whether to keep the curve files, from the options.
 
@@ -17,5 +18,8 @@ struct PlotFlags {
 // option must be exactly one of these letters. Without "I", "P" or "D" both plots are made.
 // Any other option (run numbers included) is passed over.
 PlotFlags plot_flags(std::span<const std::string> options);
+
+// Whether the option (without its "/" or "-", any case) is one of the letters above.
+bool is_plot_option(std::string_view option);
 
 }  // namespace outplot

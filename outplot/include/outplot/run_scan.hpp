@@ -19,6 +19,9 @@ std::vector<int> find_run_headers(std::span<const std::string> lines);
 // `runs`; a value of 0, below 0 or above `runs` gives `runs` (the last run).
 int run_from_options(std::span<const std::string> options, int runs);
 
+// Whether the option (without its "/" or "-") is an integer, and so a run number.
+bool is_run_number(std::string_view option);
+
 // A run number that is out of range (0, negative or above `runs`) becomes `runs`.
 int bounded_run(int run, int runs);
 
