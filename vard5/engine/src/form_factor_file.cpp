@@ -75,6 +75,17 @@ std::string read_value_line(std::size_t wanted, std::size_t count, std::vector<d
     return {};
 }
 
+// The kernel interpolates between neighbouring values: their difference must be a number.
+std::string interpolation_fault(const std::vector<double>& values) {
+    for (std::size_t k = 1; k < values.size(); ++k) {
+        if (!std::isfinite(values[k] - values[k - 1])) {
+            return "values " + std::to_string(k) + " and " + std::to_string(k + 1) +
+                   " differ by more than a number can hold";
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 bool arbitrary_polydisperse::read_form_factor_file(std::string_view name, std::string& problem) {
@@ -108,6 +119,11 @@ bool arbitrary_polydisperse::read_form_factor_file(std::string_view name, std::s
         problem = "the step must be a positive number";
         return false;
     }
+    // The kernel interpolates in the table up to its last argument (count - 1) step.
+    if (!std::isfinite((count - 1.0) * step)) {
+        problem = "the step is too large for " + std::to_string(count) + " values";
+        return false;
+    }
     // The table grows line by line, so a large count reserves nothing that the file does
     // not fill.
     std::vector<double> values;
@@ -116,6 +132,8 @@ bool arbitrary_polydisperse::read_form_factor_file(std::string_view name, std::s
         problem = read_value_line(std::min(values_per_line, wanted - values.size()), wanted, values);
         if (!problem.empty()) return false;
     }
+    problem = interpolation_fault(values);
+    if (!problem.empty()) return false;
     form_table = std::move(values);
     form_step = step;
     power = power_of_r;

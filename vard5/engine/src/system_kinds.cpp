@@ -40,7 +40,9 @@ double arbitrary_polydisperse::kernel(double x) const {
     const int c = std::min(static_cast<int>(x / form_step), form_count() - 2);
     const double left = form_table[static_cast<std::size_t>(c)];
     const double right = form_table[static_cast<std::size_t>(c) + 1];
-    return left + (right - left) * (x - c * form_step) / form_step;
+    // The fraction first: a large step times a large difference would overflow.
+    const double fraction = (x - c * form_step) / form_step;
+    return left + (right - left) * fraction;
 }
 
 double arbitrary_polydisperse::kernel_range() const {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,10 @@ TEST(FormFactorFile, MalformedFilesAreRefusedWithTheReasonAndLeaveTheSystemAlone
          "a value in the line \" 1.000E+00      abc  9.800E-01\" is not a number"},
         {"value NaN", "3 2 0.05\n 1.000E+00       NaN 9.800E-01\n", "value 2 of 3 is not a finite number"},
         {"value infinite", "3 2 0.05\n 1.000E+00 9.800E-01      -Inf\n", "value 3 of 3 is not a finite number"},
+        // The kernel interpolates up to (count - 1) step and between neighbouring values.
+        {"step too large for the count", "3 0 1e308\n" + value_lines(falling(3)), "the step is too large for 3 values"},
+        {"neighbours too far apart", "3 0 0.1\n 1.000E+00-9.99E+307 9.99E+307\n",
+         "values 2 and 3 differ by more than a number can hold"},
         // The count reserves nothing the file does not fill.
         {"huge count", "2000000000 2 0.05\n" + eight + eight, "it ends after 16 of 2000000000 values"},
     };
@@ -128,6 +136,139 @@ TEST(FormFactorFile, MalformedFilesAreRefusedWithTheReasonAndLeaveTheSystemAlone
     EXPECT_EQ(problem, "cannot be opened");
     EXPECT_FALSE(system.read_form_factor_file("   ", problem));
     EXPECT_EQ(problem, "no file name given");
+}
+
+// ---------------------------------------------------------------------------------------
+// Mutations of well-formed files: every file is either refused with a reason, leaving the
+// system without a table, or accepted with a table that the kernel interpolates to finite
+// values over its whole range, without a read outside the table. The number of files is
+// 3000, or VARD5_FORM_FACTOR_FUZZ_EXECUTIONS for a longer run under the sanitizers:
+//   VARD5_FORM_FACTOR_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests
+//       --gtest_filter='FormFactorFile.Mutated*'
+// The mutations follow a fixed seed, so a failure shows again with the file it prints.
+
+const std::vector<std::string>& form_factor_seeds() {
+    static const std::vector<std::string> seeds = {
+        "16 3 0.1\n" + value_lines(falling(16)),
+        "9, 1, 0.5\n" + value_lines(falling(9)),
+        "2 0\n 1.0\n" + value_lines(falling(2)),
+        "20 2 0.05\n" + value_lines(falling(24)),
+    };
+    return seeds;
+}
+
+const std::vector<std::string>& form_factor_tokens() {
+    static const std::vector<std::string> tokens = {
+        "0",          "1",          "-1",       "2",         "3",          "2147483647", "-2147483648",
+        "1e308",      "-1e308",     "1e-308",   "5e-324",    "nan",        "inf",        "-inf",
+        ",",          "/",          "3*",       "\n",        " ",          "abc",        "1.0d0",
+        "9.999E+307", "-9.999E+307", "1.000E-99", "         ", "1.000E+00", "0.5",        "99999999999"};
+    return tokens;
+}
+
+std::string mutated_form_factor(std::string text, std::mt19937& random) {
+    const auto pick = [&random](std::size_t size) {
+        return size == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
+    };
+    static const std::string characters = "0123456789-+.eEdD,/* \n\tnaif'x";
+    const int mutations = std::uniform_int_distribution<int>(1, 4)(random);
+    for (int k = 0; k < mutations; ++k) {
+        const std::size_t at = pick(text.size() + 1);
+        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
+            case 0:  // replace a character
+                if (!text.empty()) text[pick(text.size())] = characters[pick(characters.size())];
+                break;
+            case 1:  // insert a token
+                text.insert(at, form_factor_tokens()[pick(form_factor_tokens().size())]);
+                break;
+            case 2:  // overwrite a field of ten characters with a token
+                if (at < text.size()) {
+                    std::string field = form_factor_tokens()[pick(form_factor_tokens().size())];
+                    field.resize(10, ' ');
+                    text.replace(at, std::min<std::size_t>(10, text.size() - at), field);
+                }
+                break;
+            case 3:  // delete a span
+                text.erase(at, std::uniform_int_distribution<std::size_t>(1, 8)(random));
+                break;
+            case 4: {  // repeat a line
+                const std::size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+                const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
+                const std::size_t end = text.find('\n', from);
+                text.insert(from, text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
+                break;
+            }
+            default:  // cut the file
+                text.resize(at);
+                break;
+        }
+    }
+    return text;
+}
+
+void check_accepted_table(const arbitrary_polydisperse& system) {
+    ASSERT_GE(system.form_count(), 2);
+    ASSERT_GE(system.power, 0);
+    ASSERT_TRUE(std::isfinite(system.form_step) && system.form_step > 0.0);
+    for (const double value : system.form_table) ASSERT_TRUE(std::isfinite(value));
+    const double range = system.kernel_range();
+    ASSERT_GT(range, 0.0);
+    // Every node, the middle of every interval and the end of the range. The table is
+    // interpolated over its range only: past it the kernel refuses.
+    const auto count = static_cast<std::size_t>(system.form_count());
+    for (std::size_t k = 0; k + 1 < count && k < 64; ++k) {
+        for (const double x : {static_cast<double>(k) * system.form_step, (k + 0.5) * system.form_step}) {
+            if (!(x <= range)) continue;
+            double value = 0.0;
+            ASSERT_NO_THROW(value = system.kernel(x)) << "x = " << x;
+            ASSERT_TRUE(std::isfinite(value)) << "kernel(" << x << ") = " << value;
+        }
+    }
+    if (std::isfinite(range)) {
+        double value = 0.0;
+        ASSERT_NO_THROW(value = system.kernel(range));
+        ASSERT_TRUE(std::isfinite(value)) << "kernel at the end of the range, " << range;
+        ASSERT_THROW(system.kernel(std::nextafter(range, 2.0 * range + 1.0)), std::out_of_range);
+    }
+}
+
+long form_factor_executions_asked() {
+    const char* text = std::getenv("VARD5_FORM_FACTOR_FUZZ_EXECUTIONS");
+    return text != nullptr ? std::max(1L, std::atol(text)) : 3000L;
+}
+
+TEST(FormFactorFile, MutatedFilesAreReadOrRefusedSafely) {
+    const test_support::TempFolder folder("vard5_form_factor_fuzz");
+    const std::string path = folder.file("form.ff");
+    const long executions = form_factor_executions_asked();
+    std::mt19937 random(20240612u);
+    long accepted = 0;
+    long refused = 0;
+    for (long k = 0; k < executions; ++k) {
+        const std::vector<std::string>& seeds = form_factor_seeds();
+        const std::string content = mutated_form_factor(seeds[static_cast<std::size_t>(k) % seeds.size()], random);
+        test_support::write_file(path, content);
+        arbitrary_polydisperse system;
+        std::string problem;
+        if (system.read_form_factor_file(path, problem)) {
+            ++accepted;
+            check_accepted_table(system);
+        } else {
+            ++refused;
+            EXPECT_FALSE(problem.empty());
+            EXPECT_EQ(system.form_count(), 0);
+            EXPECT_EQ(system.form_factor_file, "");
+        }
+        if (HasFailure()) {
+            ADD_FAILURE() << "execution " << k << ", file:\n" << content;
+            return;
+        }
+    }
+    RecordProperty("executions", std::to_string(executions));
+    RecordProperty("accepted", std::to_string(accepted));
+    RecordProperty("refused", std::to_string(refused));
+    EXPECT_GT(accepted, 0);
+    EXPECT_GT(refused, 0);
 }
 
 // The questions of job 2, answered in a death-test child that works in the folder of the

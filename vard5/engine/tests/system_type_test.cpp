@@ -199,6 +199,13 @@ TEST(FormFactorKernel, InterpolatesInTheTableAndRefusesToReachPastIt) {
     EXPECT_EQ(system.form_count(), 0);
     EXPECT_LT(system.kernel_range(), 0.0);
     EXPECT_THROW(system.build_kernel_table(0.0), std::length_error);
+
+    // A step near the largest double: the fraction of the step is taken before the
+    // difference of the values multiplies it, which would overflow.
+    system.form_table = {1.0, 9.0};
+    system.form_step = 1e308;
+    EXPECT_DOUBLE_EQ(system.kernel(0.5e308), 5.0);
+    EXPECT_DOUBLE_EQ(system.kernel(1e308), 9.0);
 }
 
 TEST(ShellKernel, NeedsTheThicknessFirst) {

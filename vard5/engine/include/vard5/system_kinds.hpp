@@ -52,8 +52,9 @@ public:
     // (free format), then the values, eight to a line in fields of ten characters (8E10.3).
     // On success the table, the step, the power and form_factor_file are set. A file that
     // cannot be opened, a count below 2, a power below 0, a step that is not a positive
-    // finite number, a missing or blank value field, or a value that is not a finite
-    // number leaves the object as it was; `problem` then says why. An object that holds a
+    // finite number or that puts the table's end (count - 1) step beyond the doubles, a
+    // missing or blank value field, a value that is not a finite number, or neighbouring
+    // values whose difference is not, leaves the object as it was; `problem` then says why. An object that holds a
     // table already must release it first (asserted).
     bool read_form_factor_file(std::string_view name, std::string& problem);
 
