@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,13 +17,18 @@
 // status or a document that holds only what the formats allow, and whatever was read must
 // write and read back unchanged. The loop is seeded, so every run sees the same files; run
 // under the sanitizer build it also checks every read for memory and undefined-behaviour
-// faults.
+// faults. Each file is read three ways (format chosen by the file, plain, document). The
+// number of files is 4000, or SORBEX_READER_FUZZ_EXECUTIONS for a longer run:
+//   SORBEX_READER_FUZZ_EXECUTIONS=100000 build-sanitize/tests/sorbex_tests --gtest_filter='ReaderFuzz.*'
 
 namespace {
 
 using sorbex_test::Document;
 
-constexpr int iterations = 4000;
+int iterations_asked() {
+    const char* text = std::getenv("SORBEX_READER_FUZZ_EXECUTIONS");
+    return text != nullptr ? std::max(1, std::atoi(text)) : 4000;
+}
 
 const std::vector<std::string> seeds = {
     "2024 5 sphere run\n"
@@ -113,6 +120,7 @@ TEST_F(ReaderFuzz, DamagedFilesGiveAStatusOrADocumentThatWritesAndReadsBack) {
         ASSERT_NE(sorbex_document_curve(document.get()), nullptr);
     }
 
+    const int iterations = iterations_asked();
     std::mt19937 random(20240514);
     int read = 0;
     for (int i = 0; i < iterations; ++i) {
@@ -137,6 +145,8 @@ TEST_F(ReaderFuzz, DamagedFilesGiveAStatusOrADocumentThatWritesAndReadsBack) {
             if (testing::Test::HasFatalFailure()) return;
         }
     }
+    RecordProperty("files", std::to_string(iterations));
+    RecordProperty("reads", std::to_string(read));
     // The loop must reach the readers' inner paths, not stop at their first checks.
     EXPECT_GT(read, iterations);
 }
