@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "alpha_search_plot.hpp"
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "keyword_answers.hpp"
 #include "keyword_table.hpp"
 #include "numerics/second_run_scale.hpp"
@@ -90,8 +92,27 @@ numerics::SolverResult factorise(SolveContext& context) {
     state.weighted_data.assign(curve.size(), 0.0);
     numerics::ptic10(problem.design_matrix, state.workspace.writable(), state.weights, nf, n, curve.intensity,
                      state.weighted_data);
+    // Numbers beyond the computation's range show first here; what they come from is asked again.
+    using Source = detail::NotFinite::Source;
+    // The solver works with the squares of the weights: each must be a finite number above the
+    // smallest one the arithmetic holds at full precision.
+    for (const double w : state.weights) {
+        if (!(w * w >= std::numeric_limits<double>::min()) || !std::isfinite(w * w)) {
+            throw detail::NotFinite(Source::data,
+                                    "VARD: the weights of the data lie beyond the range of the computation: the "
+                                    "intensities or their errors are too large or too small");
+        }
+    }
+    detail::require_finite(state.weighted_data, Source::data,
+                           "the weighted intensities are not finite numbers: the intensities lie beyond the range "
+                           "of the computation");
+    const auto weighted_kernel = state.workspace.view().first(problem.design_matrix.size());
+    detail::require_finite(weighted_kernel, Source::problem,
+                           "the weighted kernel is not finite: the kernel does not fit these data");
     state.highest_alpha =
         std::max(numerics::alfa1(nf, n, state.q, problem.r_step, state.workspace.view()), 1e-15);
+    detail::require_finite(state.highest_alpha, Source::problem,
+                           "the highest ALPHA is not a finite number: the range of sizes does not fit these data");
     detail::write_highest_alpha(state.highest_alpha);
 
     detail::console_record("(' Evaluating stabilizer matrix. Please wait ...')");
@@ -102,6 +123,12 @@ numerics::SolverResult factorise(SolveContext& context) {
     const numerics::SolverResult result =
         detail::solve_at(context, state.weighted_data, alpha0, numerics::SolverMode::full, state.p);
     state.an1 = std::sqrt(std::abs(result.mu2 / state.srange));
+    detail::require_finite(state.p, Source::problem,
+                           "the solution at the highest ALPHA is not finite: the range of sizes or the kernel does not "
+                           "fit these data");
+    detail::require_finite(state.an1, Source::problem,
+                           "the measure of inconsistency is not a finite number: the range of sizes or the kernel does "
+                           "not fit these data");
     detail::write_inconsistency(state.an1);
     return result;
 }

@@ -19,13 +19,15 @@ constexpr std::string_view alpha_table_row = "(1H , E11.4, 6F8.4, F9.5)";
 
 void write_row(int channel, double alpha, const numerics::CriteriaParameters& vardexp) {
     const numerics::CriteriaRow& c = vardexp.current;
-    detail::require_written(
-        util::write_record(channel, alpha_table_row, {alpha, c[0], c[1], c[2], c[3], c[4], c[5], vardexp.total}));
+    const std::initializer_list<util::OutValue> values{alpha, c[0], c[1], c[2], c[3], c[4], c[5], vardexp.total};
+    require_finite_record(values);
+    detail::require_written(util::write_record(channel, alpha_table_row, values));
 }
 
 }  // namespace
 
 void file_record(std::string_view format, std::initializer_list<util::OutValue> values) {
+    require_finite_record(values);
     detail::require_written(util::write_record(output_channel, format, values));
 }
 

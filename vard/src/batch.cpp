@@ -38,6 +38,9 @@ BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchRe
     const CallChannels channels;
     try {
         return detail::run_batch_job(batch_session(), arguments, results);
+    } catch (const detail::NotFinite& failure) {
+        return failure.source() == detail::NotFinite::Source::data ? BatchStatus::data_out_of_range
+                                                                    : BatchStatus::results_not_finite;
     } catch (const detail::JobFailure& failure) {
         return failure.kind() == detail::JobFailure::Kind::output_record ? BatchStatus::output_write_failed
                                                                           : BatchStatus::job_failed;
@@ -69,6 +72,10 @@ std::string_view batch_status_text(BatchStatus status) {
         case BatchStatus::output_unwritable: return "the output file cannot be written";
         case BatchStatus::job_failed: return "the engine could not run the job on these data";
         case BatchStatus::output_write_failed: return "the output file could not be completely written";
+        case BatchStatus::no_data: return "the engine found no data in the data file";
+        case BatchStatus::too_few_points: return "too few data points are left after the skips";
+        case BatchStatus::data_out_of_range: return "the data lie beyond the range of the computation";
+        case BatchStatus::results_not_finite: return "the results are not finite numbers";
     }
     return "unknown status";
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <ctime>
+#include <optional>
 
 #include "batch_data_input.hpp"
 #include "data_input.hpp"
@@ -25,7 +26,7 @@ namespace vard::detail {
 
 namespace {
 
-// Both file names count up to this many characters.
+// The longest file name an argument may give.
 constexpr std::size_t name_columns = 256;
 // Where the blocks of a call without an output file go: every writer of the job then runs
 // as usual and nothing is kept.
@@ -82,10 +83,13 @@ bool usable_arguments(const BatchArguments& arguments) {
            usable_skip(arguments.nskip2);
 }
 
-// A name argument's significant part within its first 256 characters: the file the classic
-// runvard's own loader and checks take for the same argument.
-std::string argument_file_name(std::string_view argument) {
-    return std::string(util::significant_part(argument.substr(0, name_columns)));
+// A name argument's significant part: the file the classic runvard's own loader and checks
+// take for the same argument. None when it is longer than a name may be: cut, it would name
+// another file.
+std::optional<std::string> argument_file_name(std::string_view argument) {
+    const std::string_view name = util::significant_part(argument);
+    if (name.size() > name_columns) return std::nullopt;
+    return std::string(name);
 }
 
 BatchStatus open_output(EngineSession& session, const BatchArguments& arguments, const std::string& stamp) {
@@ -94,11 +98,12 @@ BatchStatus open_output(EngineSession& session, const BatchArguments& arguments,
                    ? BatchStatus::ok
                    : BatchStatus::output_unwritable;
     }
-    const std::string data_name = argument_file_name(arguments.data_file);
-    const std::string output_name = argument_file_name(arguments.output_file);
+    const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
+    const std::optional<std::string> output_name = argument_file_name(arguments.output_file);
+    if (!data_name || !output_name) return BatchStatus::output_unwritable;
     // Writing the output file over the data file would destroy the data before they are read.
-    if (same_file(data_name, output_name)) return BatchStatus::output_unwritable;
-    if (open_output_file(session, output_name) != 0) return BatchStatus::output_unwritable;
+    if (same_file(*data_name, *output_name)) return BatchStatus::output_unwritable;
+    if (open_output_file(session, *output_name) != 0) return BatchStatus::output_unwritable;
     write_banner(batch_version, stamp);
     return BatchStatus::ok;
 }
@@ -127,12 +132,14 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
     JobState job;
     load_call_table(session, arguments);
 
-    const std::string data_name = argument_file_name(arguments.data_file);
-    if (util::open_channel(data_channel, data_name, util::OpenMode::read) != 0) return BatchStatus::input_unreadable;
+    const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
+    if (!data_name || util::open_channel(data_channel, *data_name, util::OpenMode::read) != 0) {
+        return BatchStatus::input_unreadable;
+    }
     const std::string stamp = batch_stamp();
     if (const BatchStatus status = open_output(session, arguments, stamp); status != BatchStatus::ok) return status;
 
-    if (!read_batch_data(job, data_name)) return BatchStatus::input_unreadable;
+    if (const BatchStatus status = read_batch_data(job, *data_name); status != BatchStatus::ok) return status;
     solve_job(session, job, stamp, results);
     if (util::flush_channel(output_channel) != 0) return BatchStatus::output_write_failed;
     return BatchStatus::ok;

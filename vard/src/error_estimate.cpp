@@ -8,6 +8,7 @@
 
 #include "engine_console.hpp"
 #include "error_estimate_plot.hpp"
+#include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "numerics/noise.hpp"
 #include "numerics/rg_i0.hpp"
@@ -99,6 +100,12 @@ void estimate_errors(SolveContext& context, std::string_view stamp) {
     }
     state.rg_error = std::sqrt(deviations.rg / monte_carlo_copies);
     state.i0_error = std::sqrt(deviations.i0 / monte_carlo_copies);
+    const std::string_view not_finite =
+        "the Monte-Carlo errors are not finite numbers: the data or the range of sizes lie beyond the range of the "
+        "computation";
+    detail::require_finite(state.p_error, detail::NotFinite::Source::results, not_finite);
+    detail::require_finite(state.rg_error, detail::NotFinite::Source::results, not_finite);
+    detail::require_finite(state.i0_error, detail::NotFinite::Source::results, not_finite);
     detail::console_list({});
     if (not_declined("PLOERR")) detail::plot_errors(context);
 }

@@ -1,5 +1,8 @@
 #include "data_input.hpp"
 #include "engine.hpp"
+#include "engine_console.hpp"
+#include "job_failure.hpp"
+#include "keyword_table.hpp"
 #include "problem_definition.hpp"
 #include "solution.hpp"
 
@@ -7,18 +10,56 @@ namespace vard {
 
 namespace {
 
-using JobPhase = void (*)(EngineSession&, JobState&);
+using detail::NotFinite;
 
-// Every job runs these in order; each leaves in the job what the next one starts from. Data
-// input and preparation come first; problem definition, kernel set-up, the ALPHA search, the
-// solution with its results, and the error estimate follow it.
-constexpr JobPhase job_phases[] = {read_and_prepare_data, define_problem, run_alpha_search, run_results,
-                                   run_error_estimate};
+// A job state as the job loop starts it, keeping nothing of an earlier attempt.
+void start_afresh(EngineSession& session, JobState& job) {
+    job = JobState{};
+    session.form.ipow = 0;
+}
+
+// The problem definition, the kernel set-up and the ALPHA search on the prepared data. Numbers
+// that leave the range of the computation there ask again for the answer they came from: RMAX
+// for a computed kernel, LKERN for one read from the kernel-storage file (the definition then
+// starts again from the data as they were prepared), the data file for data whose weights are
+// not finite (false: the job starts again from its data input).
+bool solve_problem(EngineSession& session, JobState& job) {
+    const Curve prepared = job.curve;
+    for (;;) {
+        define_problem(session, job);
+        try {
+            run_alpha_search(session, job);
+            return true;
+        } catch (const NotFinite& failure) {
+            if (failure.source() == NotFinite::Source::results) throw;
+            detail::console_record("(A)", {" " + std::string(failure.what())});
+            if (failure.source() == NotFinite::Source::data) {
+                refuse_value("INPUT1");
+                return false;
+            }
+            refuse_value(job.problem.kernel_source == KernelSource::read ? "LKERN" : "RMAX");
+        }
+        job.curve = prepared;
+        job.zero = numerics::EndConditions{};
+        job.kernel_file.clear();
+        job.problem = Problem{};
+        job.solution = SolutionState{};
+        session.form.ipow = 0;
+    }
+}
 
 }  // namespace
 
+// Data input and preparation come first; problem definition, kernel set-up and the ALPHA search
+// follow it, then the solution with its results and the error estimate.
 void run_job_phases(EngineSession& session, JobState& job) {
-    for (const JobPhase phase : job_phases) phase(session, job);
+    for (;;) {
+        read_and_prepare_data(session, job);
+        if (solve_problem(session, job)) break;
+        start_afresh(session, job);
+    }
+    run_results(session, job);
+    run_error_estimate(session, job);
 }
 
 }  // namespace vard

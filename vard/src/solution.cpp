@@ -7,6 +7,7 @@
 
 #include "alpha_search.hpp"
 #include "engine_console.hpp"
+#include "job_failure.hpp"
 #include "numerics/design_matrix.hpp"
 #include "numerics/numerical_helpers.hpp"
 #include "numerics/rg_i0.hpp"
@@ -64,6 +65,25 @@ void real_space_values(SolveContext& context) {
     state.i0_real *= problem.imax * shell_factor(problem);
 }
 
+// Everything the final results write, in the units they are written in.
+void require_finite_results(const SolveContext& context) {
+    const SolutionState& state = context.state;
+    const double imax = context.problem.imax;
+    const auto require = [](double value) {
+        detail::require_finite(value, detail::NotFinite::Source::results,
+                               "the final results are not finite numbers: the data or the range of sizes lie beyond "
+                               "the range of the computation");
+    };
+    for (const std::vector<double>* values : {&state.p, &state.ifit, &state.ireg}) {
+        for (const double value : *values) require(value * imax);
+    }
+    // The logarithms of the extrapolated intensities are finite when those intensities are.
+    for (const double value : state.lg_extrapolated) require(value);
+    for (const double value : {state.alpha, state.rg_reciprocal, state.i0_reciprocal, state.rg_real, state.i0_real}) {
+        require(value);
+    }
+}
+
 // The solve at ALPHA and everything reported about it; its row closes the ALPHA table.
 void final_solve(SolveContext& context) {
     SolutionState& state = context.state;
@@ -75,6 +95,7 @@ void final_solve(SolveContext& context) {
     detail::write_alpha_table_end();
     extrapolate(context);
     real_space_values(context);
+    require_finite_results(context);
 }
 
 void accept_solution(SolveContext& context) {

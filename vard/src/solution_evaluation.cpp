@@ -54,7 +54,19 @@ double rescore_solution(SolveContext& context) {
     const SolutionState& state = context.state;
     const std::span<const double> r = context.problem.r;
     numerics::expest(state.p, state.p2, r.front(), r.back(), context.curve.intensity, state.ifit, context.vardexp);
-    return context.vardexp.total;
+    // Each score leaves a row in the output file's ALPHA table.
+    const numerics::CriteriaParameters& scores = context.vardexp;
+    for (const std::span<const double> values : {std::span<const double>(state.p), std::span<const double>(state.ifit),
+                                                 std::span<const double>(scores.current),
+                                                 std::span<const double>(scores.estimate)}) {
+        require_finite(values, NotFinite::Source::problem,
+                       "a solution of the ALPHA search is not finite: the range of sizes or the kernel does not fit "
+                       "these data");
+    }
+    require_finite(scores.total, NotFinite::Source::problem,
+                   "a total estimate of the ALPHA search is not a finite number: the range of sizes or the kernel "
+                   "does not fit these data");
+    return scores.total;
 }
 
 double evaluate_alpha(SolveContext& context, double alpha) {

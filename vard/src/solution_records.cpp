@@ -24,7 +24,9 @@ constexpr std::string_view real_space_errors_format =
 constexpr std::string_view criteria_values_row = "(A10, 6F10.3)";
 
 void write_values_row(int channel, std::string_view label, const numerics::CriteriaRow& v) {
-    detail::require_written(util::write_record(channel, criteria_values_row, {label, v[0], v[1], v[2], v[3], v[4], v[5]}));
+    const std::initializer_list<util::OutValue> values{label, v[0], v[1], v[2], v[3], v[4], v[5]};
+    require_finite_record(values);
+    detail::require_written(util::write_record(channel, criteria_values_row, values));
 }
 
 // The distribution's title and column header for each system type.

@@ -212,6 +212,103 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
+// Numbers beyond the range of the computation: never a result that is not a finite number.
+
+bool holds_non_finite(const std::string& text) {
+    for (const std::string_view word : {"NaN", "nan", "Inf", "inf"}) {
+        if (contains(text, std::string(word))) return true;
+    }
+    return false;
+}
+
+// A sphere curve with one intensity of 1e308.
+std::string data_with_a_huge_point() {
+    std::string text = sphere_data();
+    const std::size_t line = text.find('\n', text.find("2.000000e-01"));
+    const std::size_t start = text.rfind('\n', line - 1) + 1;
+    return text.substr(0, start) + "2.000000e-01 1.000000e+308 1.0e+306\n" + text.substr(line + 1);
+}
+
+struct NotFiniteCase {
+    std::string name;
+    Settings changes;
+    std::string data;
+    int exit_status;
+    std::string console_line;  // the reason on the console
+    std::string errors;        // standard error, exactly
+};
+
+void PrintTo(const NotFiniteCase& c, std::ostream* out) { *out << c.name; }
+
+class NotFiniteResults : public ::testing::TestWithParam<NotFiniteCase> {};
+
+TEST_P(NotFiniteResults, AskAgainForTheirCauseOrEndTheJob) {
+    const NotFiniteCase& c = GetParam();
+    const FolderRun run = run_with({{"vard.cfg", configuration(c.changes)}, {"data.dat", c.data}});
+    EXPECT_EQ(run.result.exit_status, c.exit_status) << run.result.console;
+    EXPECT_TRUE(contains(run.result.console, "\n" + c.console_line + "\n")) << run.result.console;
+    EXPECT_EQ(run.result.errors, c.errors);
+    EXPECT_FALSE(holds_non_finite(read_file(run.directory + "vard.out"))) << read_file(run.directory + "vard.out");
+    EXPECT_FALSE(holds_non_finite(run.result.console)) << run.result.console;
+}
+
+const std::string range_does_not_fit = "the range of sizes or the kernel does not fit these data";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotFiniteResults,
+    ::testing::Values(
+        NotFiniteCase{"TinyRmax", {{"RMAX", "1e-300"}}, sphere_data(), 2,
+                      " VARD: the highest ALPHA is not a finite number: the range of sizes does not fit these data",
+                      "Invalid input parameter RMAX [1e-300]\nEnd of file on channel 5\n"},
+        NotFiniteCase{"HugeRmax", {{"RMAX", "1e300"}}, sphere_data(), 2,
+                      " VARD: the solution at the highest ALPHA is not finite: " + range_does_not_fit,
+                      "Invalid input parameter RMAX [1e300]\nEnd of file on channel 5\n"},
+        NotFiniteCase{"OneHugeIntensity", {}, data_with_a_huge_point(), 2,
+                      " VARD: the weights of the data lie beyond the range of the computation: the intensities or "
+                      "their errors are too large or too small",
+                      "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
+        // The Monte-Carlo error of I(0) overflows: no question to ask again, the job ends.
+        NotFiniteCase{"IntensitiesNear1e303", {{"EVAERR", "Yes"}}, sphere_data(1e300), 1,
+                      " Monte-Carlo simulations. Please wait...",
+                      "STOP VARD: the Monte-Carlo errors are not finite numbers: the data or the range of sizes lie "
+                      "beyond the range of the computation\n"}),
+    [](const ::testing::TestParamInfo<NotFiniteCase>& info) { return info.param.name; });
+
+// A finite but absurd element of a stored kernel: the kernel is asked for again.
+TEST(NotFiniteKernel, AnAbsurdStoredElementAsksAgainForTheKernel) {
+    const std::string directory = make_directory("absurd_kernel");
+    write_file(directory + "data.dat", sphere_data());
+    write_file(directory + "vard.cfg", configuration({}));
+    ASSERT_EQ(run_program(VARD_PROGRAM, directory, "/dev/null").exit_status, 0);
+    std::string kernel = read_file(directory + "kern.bin");
+    // Record 1: its length word and 44 bytes of header, then the matrix by columns.
+    const double absurd = 1e300;
+    ASSERT_GT(kernel.size(), 4u + 44u + 8u * 11u);
+    kernel.replace(4 + 44 + 8 * 10, 8, std::string(reinterpret_cast<const char*>(&absurd), 8));
+    write_file(directory + "kern.bin", kernel);
+    write_file(directory + "vard.cfg", configuration({{"LKERN", "Yes"}}));
+
+    const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, "/dev/null");
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_TRUE(contains(run.console, " VARD: the solution at the highest ALPHA is not finite: " + range_does_not_fit))
+        << run.console;
+    EXPECT_EQ(run.errors, "Invalid input parameter LKERN [Yes]\nEnd of file on channel 5\n");
+    EXPECT_FALSE(holds_non_finite(read_file(directory + "vard.out")));
+}
+
+// s in units 1e10 times too large: the results are finite, and some are too wide for their
+// fields (asterisks). That is no failure.
+TEST(FiniteResults, ValuesTooWideForTheirFieldsAreNotRefused) {
+    const FolderRun run = run_with({{"vard.cfg", configuration({{"RMAX", "1e12"}, {"EVAERR", "Yes"}})},
+                                    {"data.dat", sphere_data(1.0, 1e-10)}});
+    EXPECT_EQ(run.result.exit_status, 0) << run.result.console << run.result.errors;
+    const std::string output = read_file(run.directory + "vard.out");
+    EXPECT_TRUE(contains(output, "Real space range   :     from      0.00   to *********")) << output;
+    EXPECT_TRUE(contains(output, "Real space: Rg = *******")) << output;
+    EXPECT_FALSE(holds_non_finite(output));
+}
+
+// ---------------------------------------------------------------------------------------------
 // The results must reach their streams.
 
 TEST(ResultStreams, AFailedWriteOnStandardOutputIsAnError) {

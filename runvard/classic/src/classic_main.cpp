@@ -52,6 +52,53 @@ struct EngineCall {
     }
 };
 
+// Statuses that every later trial would give again: the data file, the skips and the engine's
+// reading of the data are the same for every Dmax.
+bool ends_every_run(vard::BatchStatus status) {
+    return status == vard::BatchStatus::input_unreadable || status == vard::BatchStatus::no_data ||
+           status == vard::BatchStatus::too_few_points || status == vard::BatchStatus::data_out_of_range;
+}
+
+// Whether the rows of the data file come in strictly increasing s, as the engine's reader
+// needs them to find its data; the front end's loader sorts them, the engine does not.
+bool rows_increase(const std::string& file) {
+    Curve rows;
+    std::string title(256, ' ');
+    int columns = 0;
+    int header_lines = 0;
+    int status = 0;
+    loadatfmy(LoadMode::read_sas, data_channel, file, title, rows.s, rows.intensity, rows.error, rows.n, columns,
+              header_lines, 0, status);
+    if (status < 0) return true;
+    const auto s = std::span<const double>(rows.s).first(static_cast<std::size_t>(rows.n));
+    return std::adjacent_find(s.begin(), s.end(), [](double a, double b) { return !(b > a); }) == s.end();
+}
+
+// Why the engine can make no job of the data, whatever the Dmax.
+std::string stop_message(vard::BatchStatus status, const std::string& file, int skip, int nskip2) {
+    const std::string name = trimmed(file);
+    switch (status) {
+        case vard::BatchStatus::too_few_points:
+            return "error: the engine keeps fewer than 5 of the points it reads from " + name + " after leaving out " +
+                   std::to_string(skip) + " at the start and " + std::to_string(nskip2) + " at the end";
+        case vard::BatchStatus::no_data:
+            if (!rows_increase(file)) {
+                return "error: the engine found no data in " + name +
+                       ": it reads the rows in the order of the file and its data begin at three rows with "
+                       "increasing s, but the s values of this file do not increase from row to row (sort the rows "
+                       "by s, one row for each s)";
+            }
+            return "error: the engine found no data in " + name +
+                   ": its data begin at three consecutive rows with increasing s and positive intensities";
+        case vard::BatchStatus::data_out_of_range:
+            return "error: the engine cannot compute with the data of " + name +
+                   ": their intensities or errors lie beyond the range of the computation";
+        default:
+            return "error: the engine cannot use the data of " + name + ": " +
+                   std::string(vard::batch_status_text(status));
+    }
+}
+
 }  // namespace
 
 int runvard_classic_main() {
@@ -103,16 +150,34 @@ int runvard_classic_main() {
     const EngineCall engine{options.file, skip, std::max(0, curve.n - m)};
 
     const std::string no_output = util::fixed_text("NUL", output_name_length);
+    vard::BatchStatus stop_status = vard::BatchStatus::ok;
+    int runs_not_finite = 0;
     const ScanResult scan = scan_dmax(estimate.rg, s1, [&](double dmax) -> std::optional<TrialResult> {
         TrialResult trial;
-        if (engine.run(no_output, dmax, trial) == vard::BatchStatus::input_unreadable) return std::nullopt;
+        const vard::BatchStatus status = engine.run(no_output, dmax, trial);
+        if (ends_every_run(status)) {
+            stop_status = status;
+            return std::nullopt;
+        }
+        if (status == vard::BatchStatus::results_not_finite) ++runs_not_finite;
         return trial;
     });
-    if (scan.input_failed) {
+    if (scan.stopped && stop_status == vard::BatchStatus::input_unreadable) {
         report("error: unable to read input file: " + trimmed(options.file));
         return exit_data_file;
     }
+    if (scan.stopped) {
+        // No Dmax can succeed: the scan ends at once, with the reason.
+        report(stop_message(stop_status, options.file, engine.skip, engine.nskip2));
+        report("Cannot define Dmax");
+        return exit_no_dmax;
+    }
     if (!scan.accepted) {
+        if (runs_not_finite > 0) {
+            report("error: the engine's results were not finite numbers in " + std::to_string(runs_not_finite) +
+                   " of the " + std::to_string(scan.runs) +
+                   " trial runs: the data or Rg lie beyond the range of the computation");
+        }
         report("Cannot define Dmax");
         return exit_no_dmax;
     }

@@ -25,7 +25,7 @@ ScanResult scan_dmax(double rg, double s1, const TrialRun& run) {
             const std::optional<TrialResult> outcome = run(dmax);
             ++best.runs;
             if (!outcome) {
-                best.input_failed = true;
+                best.stopped = true;
                 return best;
             }
             const TrialResult& trial = *outcome;

@@ -49,7 +49,8 @@ bool all_words_numeric(const std::string& line) {
 }
 
 // Where the data start: the first line of the first run of three numeric lines with the same
-// number (at least 2) of words; blank and comment lines inside the run do not break it.
+// number (at least 2) of words after the first line; blank and comment lines inside the run do
+// not break it.
 struct DataStart {
     int status = 0;  // 0 found, load_no_data_start, load_read_error
     int header_lines = 0;
@@ -69,9 +70,12 @@ DataStart find_data_start(int channel) {
         if (status < 0) return {load_read_error, 0, 0};
         if (status == 1 && length == 0) return {load_no_data_start, 0, 0};
         const bool at_end = status == 1;
+        // The engine's reader takes the first line for the title whatever it holds: the data
+        // never begin there, or the two readers would count the points differently.
+        const bool title_line = line_number == 1;
         if (length == 0) {
             if (numeric_lines > 0) ++run_lines;
-        } else if (util::r02numw1(line, separ) < 2 || !all_words_numeric(line)) {
+        } else if (title_line || util::r02numw1(line, separ) < 2 || !all_words_numeric(line)) {
             previous_words = 0;
             run_started = false;
             numeric_lines = 0;

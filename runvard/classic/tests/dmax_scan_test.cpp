@@ -77,13 +77,13 @@ TEST(DmaxScan, ATinyFirstSEndsAfterTheBlockBound) {
     EXPECT_EQ(result.runs, 21 * runvard::max_scan_blocks);
 }
 
-TEST(DmaxScan, AnUnreadableInputStopsTheScanAtOnce) {
+TEST(DmaxScan, ARunThatNoLaterOneCanBetterStopsTheScanAtOnce) {
     int calls = 0;
     const auto result = scan_dmax(10.0, 0.05, [&](double) -> std::optional<TrialResult> {
         ++calls;
         return std::nullopt;
     });
-    EXPECT_TRUE(result.input_failed);
+    EXPECT_TRUE(result.stopped);
     EXPECT_FALSE(result.accepted);
     EXPECT_EQ(calls, 1);
 }

@@ -53,17 +53,32 @@ TEST(Loader, TitleHeaderAndThreeColumns) {
     EXPECT_EQ(l.error[2], 0.25);
 }
 
-TEST(Loader, TwoColumnsWithoutHeaderLeaveTheErrorsAlone) {
+TEST(Loader, TwoColumnsUnderABlankTitleLeaveTheErrorsAlone) {
     TempFolder folder;
     const std::string path = folder.file("b.dat");
-    write_file(path, "0.1 10\n0.2 8\n0.3 6\n");
+    write_file(path, "\n0.1 10\n0.2 8\n0.3 6\n");
     const Loaded l = load(path);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.n, 3);
     EXPECT_EQ(l.columns, 2);
-    EXPECT_EQ(l.header_lines, 0);
+    EXPECT_EQ(l.header_lines, 1);
     EXPECT_EQ(trimmed(l.title), "? Data from " + path);
     EXPECT_EQ(l.error[0], -7.0);
+}
+
+// The engine takes the first line for the title whatever it holds; so does the loader.
+TEST(Loader, ANumericFirstLineIsTheTitleNotAPoint) {
+    TempFolder folder;
+    write_file(folder.file("n.dat"), "0.05 12\n0.1 10\n0.2 8\n0.3 6\n");
+    const Loaded l = load(folder.file("n.dat"));
+    EXPECT_EQ(l.status, 0);
+    EXPECT_EQ(l.n, 3);
+    EXPECT_EQ(l.header_lines, 1);
+    EXPECT_EQ(trimmed(l.title), "0.05 12");
+    EXPECT_EQ(l.s[0], 0.1);
+    // Three numeric lines alone leave two after the title: no data start, as for the engine.
+    write_file(folder.file("three.dat"), "0.1 10\n0.2 8\n0.3 6\n");
+    EXPECT_EQ(load(folder.file("three.dat")).status, runvard::load_no_data_start);
 }
 
 TEST(Loader, BlankLinesInsideTheRowsAndANegativeTailAreKept) {
@@ -87,13 +102,13 @@ TEST(Loader, ACommentInsideTheFirstRowsFindsTheStartButEndsTheRows) {
 
 TEST(Loader, ACommentAfterTheDataStartEndsTheData) {
     TempFolder folder;
-    write_file(folder.file("d.dat"), "0.1 10 1\n0.2 8 1\n0.3 6 1\n! end\n0.4 5 1\n");
+    write_file(folder.file("d.dat"), "title\n0.1 10 1\n0.2 8 1\n0.3 6 1\n! end\n0.4 5 1\n");
     EXPECT_EQ(load(folder.file("d.dat")).n, 3);
 }
 
 TEST(Loader, SasRowFilterSkipsNegativeSZeroIntensityAndZeroError) {
     TempFolder folder;
-    write_file(folder.file("e.dat"), "-0.1 10 1\n0.1 10 1\n0.2 0 1\n0.3 6 0\n0.4 5 1\n0.5 4 1\n");
+    write_file(folder.file("e.dat"), "title\n-0.1 10 1\n0.1 10 1\n0.2 0 1\n0.3 6 0\n0.4 5 1\n0.5 4 1\n");
     const Loaded sas = load(folder.file("e.dat"));
     EXPECT_EQ(sas.n, 3);
     EXPECT_EQ(sas.s[0], 0.1);
@@ -103,7 +118,7 @@ TEST(Loader, SasRowFilterSkipsNegativeSZeroIntensityAndZeroError) {
 
 TEST(Loader, SortsAndMergesPointsOfEqualS) {
     TempFolder folder;
-    write_file(folder.file("f.dat"), "0.3 6 3\n0.2 8 4\n0.1 10 1\n0.2 12 3\n");
+    write_file(folder.file("f.dat"), "title\n0.3 6 3\n0.2 8 4\n0.1 10 1\n0.2 12 3\n");
     const Loaded l = load(folder.file("f.dat"));
     EXPECT_EQ(l.n, 3);
     EXPECT_EQ(l.s[0], 0.1);
@@ -115,7 +130,7 @@ TEST(Loader, SortsAndMergesPointsOfEqualS) {
 
 TEST(Loader, MoreRowsThanCapacityAreCut) {
     TempFolder folder;
-    write_file(folder.file("g.dat"), "0.1 10 1\n0.2 8 1\n0.3 6 1\n0.4 5 1\n0.5 4 1\n");
+    write_file(folder.file("g.dat"), "title\n0.1 10 1\n0.2 8 1\n0.3 6 1\n0.4 5 1\n0.5 4 1\n");
     const Loaded l = load(folder.file("g.dat"), 3);
     EXPECT_EQ(l.status, 0);
     EXPECT_EQ(l.n, 3);
@@ -145,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderFailures,
                                            FailureCase{"text only\n", runvard::load_no_data_start},
                                            FailureCase{"0.1 10\n0.2 8\n0.3 6 1\n", runvard::load_no_data_start},
                                            // Every row is dropped by the SAS filter.
-                                           FailureCase{"0.1 0 1\n0.2 0 1\n0.3 0 1\n", runvard::load_read_error}));
+                                           FailureCase{"title\n0.1 0 1\n0.2 0 1\n0.3 0 1\n", runvard::load_read_error}));
 
 TEST(Sortmer, MergesAGroupThatReachesTheLastPoint) {
     std::vector<double> s{0.1, 0.2, 0.2, 0.2};

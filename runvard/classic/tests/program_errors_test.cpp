@@ -74,8 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"FirstPointAtZeroS", "-r 10 data.dat", rows({{0.0, 5}, {0.1, 4}, {0.2, 3}, {0.3, 2}}), 1,
                   " error: the first data point used has s <= 0; leave it out with --skip\n"},
         ErrorCase{"NoRgFound", "data.dat", rising_curve(), 2, " Could not find Rg\n"},
-        // Three points are too few for the engine to reach a total above 0.11 anywhere.
-        ErrorCase{"NoDmaxFound", "-r 5 data.dat", rows({{0.1, 10}, {0.2, 8}, {0.3, 6}}), 3, " Cannot define Dmax\n"},
+        // Three points are too few for any job of the engine: the scan ends at once.
+        ErrorCase{"TooFewPointsForTheEngine", "-r 5 data.dat", rows({{0.1, 10}, {0.2, 8}, {0.3, 6}}), 3,
+                  " error: the engine keeps fewer than 5 of the points it reads from data.dat after leaving out 0 at "
+                  "the start and 0 at the end\n Cannot define Dmax\n"},
         ErrorCase{"GivenRgLeavesTooFewPoints", "-r 1000 data.dat", falling_curve(), 1,
                   " error: fewer than 2 data points after the skipped ones lie within the Guinier-scaled range\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });

@@ -33,6 +33,8 @@ inline const std::vector<ReaderAgreementCase>& reader_agreement_cases() {
         // A second header line, blank lines among the data and negative intensities.
         {"Title\nsecond header 1 2\n\n0.01 100 1\n0.02 90 1\n\n0.03 80 1\n0.04 -5 1\n0.05 -7 1\n",
          {{0.01, 100, 1}, {0.02, 90, 1}, {0.03, 80, 1}, {0.04, -5, 1}, {0.05, -7, 1}}},
+        // A first line of numbers as wide as the rows: the title for both readers, not a point.
+        {"0.005 200 2\n0.01 100 1\n0.02 90 1\n0.03 80 1\n", {{0.01, 100, 1}, {0.02, 90, 1}, {0.03, 80, 1}}},
         // A fourth column that neither reader takes.
         {"Title\n0.01 100 1 7\n0.02 90 1 7\n0.03 80 1 7\n0.04 70 1 7\n",
          {{0.01, 100, 1}, {0.02, 90, 1}, {0.03, 80, 1}, {0.04, 70, 1}}},

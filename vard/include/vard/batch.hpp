@@ -18,20 +18,30 @@ enum class BatchStatus {
     // The output file cannot be opened for writing, or it is the data file itself (which is
     // then left as it is).
     output_unwritable,
-    // The job could not run to its end: Dmax not positive or a skip outside 0..9999, a data file
-    // without usable points, too few points left after the skips, or a problem the engine
-    // cannot set up or solve.
+    // The job could not run to its end: Dmax not positive or a skip outside 0..9999, or a
+    // problem the engine cannot set up or solve.
     job_failed,
     // The job ran but the output file could not be completely written.
     output_write_failed,
+    // The engine's reader found no data point in the data file: its data start at three
+    // consecutive lines of two numbers or more with positive intensities and increasing s.
+    no_data,
+    // The points the engine reads, less the skipped ones, are fewer than a job needs (5).
+    too_few_points,
+    // The data give weights that are not finite numbers (intensities or errors beyond the range
+    // of the computation): no Dmax can make a job of them.
+    data_out_of_range,
+    // The job's results at this Dmax, or the numbers on the way to them, are not finite numbers.
+    results_not_finite,
 };
 
 // Runs one job on the data file `data_file` with RMAX = dmax and p(r) = 0 at both ends,
 // skipping nskip1 points at the start and nskip2 at the end of the data. The engine output file
 // is written under `output_file`, replacing any earlier file of that name; a name beginning
-// with "NUL" asks for no output file. Each name is the significant part of its argument's first
-// 256 characters (trailing blanks, TAB to CR and NUL do not count), as the classic runvard
-// takes its file names. On success: constant = 1e-4, rg and i0
+// with "NUL" asks for no output file. Each name is the significant part of its argument
+// (trailing blanks, TAB to CR and NUL do not count), as the classic runvard takes its file
+// names, and holds at most 256 characters: a longer data or output name is refused
+// (input_unreadable, output_unwritable) rather than cut to another file's name. On success: constant = 1e-4, rg and i0
 // the real-space Rg and I(0) (in the units of the input intensities), total the total estimate
 // of the accepted solution (0 to 1). Never ends the process, never reads the console, and
 // never creates the data file. When a job fails after its output file was opened, what was

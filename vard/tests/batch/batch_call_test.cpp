@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,34 +224,101 @@ TEST_F(BatchCallTest, JobsThatCannotRunReturnAFailure) {
         double dmax;
         int nskip1;
         int nskip2;
+        BatchStatus status;
     };
     const std::vector<Case> cases = {
-        {"empty.dat", sphere_dmax, 0, 0},    // not even a title line
-        {"title.dat", sphere_dmax, 0, 0},    // no data
-        {"words.dat", sphere_dmax, 0, 0},    // no data
-        {"sphere.dat", sphere_dmax, 197, 0}, // three points left
-        {"sphere.dat", sphere_dmax, 0, 200}, // the end skip takes every point
-        {"sphere.dat", 0.0, 0, 0},           // Dmax not positive
-        {"sphere.dat", -50.0, 0, 0},
-        {"sphere.dat", std::nan(""), 0, 0},
-        {"sphere.dat", sphere_dmax, -1, 0},  // negative skips
-        {"sphere.dat", sphere_dmax, 0, -1},
-        {"sphere.dat", sphere_dmax, 10000, 0},
+        {"empty.dat", sphere_dmax, 0, 0, BatchStatus::job_failed},         // not even a title line
+        {"title.dat", sphere_dmax, 0, 0, BatchStatus::no_data},
+        {"words.dat", sphere_dmax, 0, 0, BatchStatus::no_data},
+        {"sphere.dat", sphere_dmax, 197, 0, BatchStatus::too_few_points},  // three points left
+        {"sphere.dat", sphere_dmax, 0, 196, BatchStatus::too_few_points},
+        {"sphere.dat", sphere_dmax, 0, 200, BatchStatus::too_few_points},  // the end skip takes every point
+        {"sphere.dat", 0.0, 0, 0, BatchStatus::job_failed},                // Dmax not positive
+        {"sphere.dat", -50.0, 0, 0, BatchStatus::job_failed},
+        {"sphere.dat", std::nan(""), 0, 0, BatchStatus::job_failed},
+        {"sphere.dat", sphere_dmax, -1, 0, BatchStatus::job_failed},       // negative skips
+        {"sphere.dat", sphere_dmax, 0, -1, BatchStatus::job_failed},
+        {"sphere.dat", sphere_dmax, 10000, 0, BatchStatus::job_failed},
     };
     for (const Case& c : cases) {
         const CallResults results = call(c.data, "NUL", c.dmax, c.nskip1, c.nskip2);
-        EXPECT_EQ(results.status, BatchStatus::job_failed) << c.data << " " << c.dmax << " " << c.nskip1 << " " << c.nskip2;
+        EXPECT_EQ(results.status, c.status) << c.data << " " << c.dmax << " " << c.nskip1 << " " << c.nskip2;
         expect_unchanged(results);
         EXPECT_EQ(results.console, "") << c.data;
     }
-    // The engine is still usable after the failures.
+    // The engine is still usable after the failures, and five points are enough for a job.
     EXPECT_EQ(call("sphere.dat", "NUL").status, BatchStatus::ok);
+    EXPECT_EQ(call("sphere.dat", "NUL", sphere_dmax, 0, 195).status, BatchStatus::ok);
+}
+
+// Values beyond the range of the computation: no call returns a result that is not a finite
+// number, and none writes one into its output file.
+TEST_F(BatchCallTest, NumbersBeyondTheRangeAreAStatusNotAResult) {
+    const std::string sphere = testing_support::read_file("sphere.dat");
+    std::string scaled = "Homogeneous sphere, R = 50, intensities times 1e300\n";
+    std::string tiny = "The same, intensities times 1e-300, no errors\n";
+    std::string huge_point = "The same with one intensity of 1e308\n";
+    std::istringstream rows(sphere.substr(sphere.find('\n') + 1));
+    double s = 0.0, intensity = 0.0, error = 0.0;
+    char line[100];
+    for (int k = 0; rows >> s >> intensity >> error; ++k) {
+        std::snprintf(line, sizeof line, "%.6e %.6e %.6e\n", s, intensity * 1e300, error * 1e300);
+        scaled += line;
+        std::snprintf(line, sizeof line, "%.6e %.6e\n", s, intensity * 1e-300);
+        tiny += line;
+        std::snprintf(line, sizeof line, "%.6e %.6e %.6e\n", s, k == 50 ? 1e308 : intensity, error);
+        huge_point += line;
+    }
+    testing_support::write_file("scaled.dat", scaled);
+    testing_support::write_file("tiny.dat", tiny);
+    testing_support::write_file("huge_point.dat", huge_point);
+    struct Case {
+        std::string data;
+        double dmax;
+        BatchStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"scaled.dat", sphere_dmax, BatchStatus::results_not_finite},  // the I(0) error overflows
+        {"tiny.dat", sphere_dmax, BatchStatus::data_out_of_range},
+        {"huge_point.dat", sphere_dmax, BatchStatus::data_out_of_range},
+        {"sphere.dat", 1e-300, BatchStatus::results_not_finite},
+        {"sphere.dat", 1e300, BatchStatus::results_not_finite},
+    };
+    for (const Case& c : cases) {
+        const CallResults results = call(c.data, "result.out", c.dmax);
+        EXPECT_EQ(results.status, c.status) << c.data << " " << c.dmax;
+        expect_unchanged(results);
+        const std::string written = testing_support::read_file("result.out");
+        for (const std::string_view word : {"NaN", "nan", "Inf", "inf"}) {
+            EXPECT_EQ(written.find(word), std::string::npos) << c.data << " " << c.dmax << ": " << word;
+        }
+    }
+}
+
+// A name that does not fit is refused, never cut to the name of another file.
+TEST_F(BatchCallTest, NamesLongerThanANameMayBeAreRefused) {
+    const std::string folder(250, 'd');
+    fs::create_directory(folder);
+    const std::string cut_data = folder + "/x.da";  // 255 characters
+    testing_support::write_file(cut_data, sphere_file_text());
+    const CallResults read = call(cut_data + "t.", "NUL");
+    EXPECT_EQ(read.status, BatchStatus::input_unreadable);
+    expect_unchanged(read);
+    const CallResults written = call("sphere.dat", cut_data + "t.");
+    EXPECT_EQ(written.status, BatchStatus::output_unwritable);
+    expect_unchanged(written);
+    EXPECT_EQ(testing_support::read_file(cut_data), sphere_file_text());
+    // 256 characters still fit.
+    EXPECT_EQ(call(cut_data + "t", "NUL").status, BatchStatus::input_unreadable);
+    testing_support::write_file(cut_data + "t", sphere_file_text());
+    EXPECT_EQ(call(cut_data + "t", "NUL").status, BatchStatus::ok);
 }
 
 TEST(BatchStatusText, EveryStatusHasItsOwnText) {
-    const std::vector<BatchStatus> statuses = {BatchStatus::ok, BatchStatus::input_unreadable,
-                                               BatchStatus::output_unwritable, BatchStatus::job_failed,
-                                               BatchStatus::output_write_failed};
+    const std::vector<BatchStatus> statuses = {
+        BatchStatus::ok,         BatchStatus::input_unreadable, BatchStatus::output_unwritable,
+        BatchStatus::job_failed, BatchStatus::output_write_failed, BatchStatus::no_data,
+        BatchStatus::too_few_points, BatchStatus::data_out_of_range, BatchStatus::results_not_finite};
     for (std::size_t i = 0; i < statuses.size(); ++i) {
         EXPECT_FALSE(batch_status_text(statuses[i]).empty());
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(batch_status_text(statuses[i]), batch_status_text(statuses[j]));

@@ -15,7 +15,8 @@ struct TrialResult {
     double real_rg = 0.0;  // the real-space Rg
 };
 
-// One engine run; nullopt when the data file can no longer be read, which stops the scan.
+// One engine run; nullopt when no later run can succeed either (the data file can no longer be
+// read, or the engine cannot make a job of its data at any Dmax), which stops the scan.
 using TrialRun = std::function<std::optional<TrialResult>(double dmax)>;
 
 // The most blocks a scan runs. s1*Dmax grows by 1.575*s1*Rg per block, so the Shannon stop comes
@@ -29,7 +30,7 @@ struct ScanResult {
     double total = 0.0;     // the best total
     double real_rg = 0.0;   // the real-space Rg of the best run
     int runs = 0;           // engine runs made
-    bool input_failed = false;  // a run could not read the data file; nothing else is valid
+    bool stopped = false;   // a run stopped the scan (see TrialRun); nothing else is valid
 };
 
 // Scans Dmax for the curve of radius of gyration rg whose first used point has s = s1 > 0.

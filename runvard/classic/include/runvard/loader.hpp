@@ -5,7 +5,9 @@
 #include <string_view>
 
 // The classic front end's own reader of SAS data files. It finds where the numbers begin in a
-// free-format text file (the first run of three numeric lines with the same number of words),
+// free-format text file (the first run of three numeric lines with the same number of words;
+// the first line is a header line whatever it holds, as the engine's reader takes it for the
+// title),
 // takes the title from the lines above, reads the rows (s, intensity and, with three or more
 // columns, the error) and sorts and merges the points by s. It only reads: the front end never
 // writes or rewrites a data file.
