@@ -11,6 +11,7 @@
 
 #include "numerics/beam_profile.hpp"
 #include "numerics/numerical_helpers.hpp"
+#include "numerics/smearing.hpp"
 #include "util/channels.hpp"
 #include "util/messages.hpp"
 #include "util/record.hpp"
@@ -33,9 +34,11 @@ constexpr std::size_t first_line_length = 78;
 
 std::string refusal(const std::string& text) { return util::message_head("REABM", 'E') + text; }
 
+// A point beam keeps no step that a malformed first line may have left.
 void set_point_beam(BeamProfile& beam) {
     beam.nbeam = 1;
     beam.beam[0][0] = 1.0;
+    beam.bstep = 1.0;
 }
 
 void set_single_wavelength(SmearingProfiles& sefun) {
@@ -120,6 +123,19 @@ BeamRefusal read_wavelength_block(int unit, SmearingProfiles& sefun) {
         m == 1 ? weights[0]
                : trap(std::span(abscissae).first(count), std::span(weights).first(count));
     if (m > 0 && area == 0.0) return refusal("Wavelength distribution has zero area.");
+    // The kernel set-up normalises the distribution to its mean and unit area, and the kernels
+    // divide by the relative wavelengths: the normalisation must give finite numbers.
+    if (m > 1) {
+        std::array<double, capacity> relative{};
+        std::array<double, capacity> normalised{};
+        const WavelengthMoments moments =
+            wavnor(std::span(abscissae).first(count), std::span(weights).first(count),
+                   std::span(relative).first(count), std::span(normalised).first(count));
+        if (!(moments.mean > 0.0) || !std::isfinite(moments.mean) || !std::isfinite(moments.spread) ||
+            !all_finite(std::span(relative).first(count)) || !all_finite(std::span(normalised).first(count))) {
+            return refusal("Wavelength distribution cannot be normalised: its mean or area is out of range.");
+        }
+    }
 
     sefun.nl = m;
     std::copy_n(abscissae.begin(), count, sefun.tl.begin());

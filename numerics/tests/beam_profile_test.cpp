@@ -102,6 +102,14 @@ TEST_F(BeamFile, MalformedStepIsPassedOver) {
     EXPECT_EQ(beam.bstep, 1.0);
 }
 
+TEST_F(BeamFile, APointBeamFromAMalformedFirstLineKeepsUnitStep) {
+    // The step read before the size failed must not stay: the output file reports it.
+    set_tabulated_wavelengths(11);
+    EXPECT_FALSE(read(" ;nan 1\n2 4 2\n").has_value());
+    expect_point_beam();
+    EXPECT_EQ(beam.bstep, 1.0);
+}
+
 struct FallbackCase {
     const char* name;
     const char* contents;
@@ -246,6 +254,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "REABM ----E- Wavelength distribution has zero area."},
         RefusalCase{"SingleWavelengthOfZeroWeight", "2\n1 2\n3 4\ntitle\n1 1.0 0\n0\n",
                     "REABM ----E- Wavelength distribution has zero area."},
+        // The weight lies only at the first abscissa: the distribution's mean is 0.
+        RefusalCase{"WavelengthMeanZero", "2\n1 2\n3 4\ntitle\n3 0.8 0.2\n1 0 0\n",
+                    "REABM ----E- Wavelength distribution cannot be normalised: its mean or area is out of range."},
         RefusalCase{"WeightOnlyAtTheCentre", "3\n0 0 0\n0 5 0\n0 0 0\ntitle\n1 1.0 0\n1\n",
                     "AVBEAM ---E- Beam profile has no weight outside its centre."},
         RefusalCase{"SinglePixelOfTwoByTwo", "2\n1 0\n0 0\ntitle\n1 1.0 0\n1\n",

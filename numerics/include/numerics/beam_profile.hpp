@@ -42,11 +42,13 @@ using BeamRefusal = std::optional<std::string>;
 // entry, an optional wavelength block (a title line; M, x0, dx; M weights) that sets
 // sefun.nl = M, sefun.wl and sefun.tl = x0 + i * dx.
 // A file that ends early or holds a malformed value falls back: in the matrix to a point
-// beam, in the wavelength block to a single wavelength (nl = 1, tl[0] = wl[0] = 1). A file
-// whose values cannot be used safely is refused: a matrix size outside 0..21, a pixel step
-// that is not positive, a matrix value that is missing or not finite, a matrix that sums
-// to zero, a wavelength count outside 0..257, a wavelength abscissa of zero or less, a
-// wavelength value that is missing or not finite, and wavelength weights of zero area.
+// beam (of pixel step 1), in the wavelength block to a single wavelength (nl = 1, tl[0] =
+// wl[0] = 1). A file whose values cannot be used safely is refused: a matrix size outside
+// 0..21, a pixel step that is not positive, a matrix value that is missing or not finite, a
+// matrix that sums to zero, a wavelength count outside 0..257, a wavelength abscissa of zero
+// or less, a wavelength value that is missing or not finite, wavelength weights of zero area,
+// and a distribution whose normalisation to its mean (wavnor) gives values that are not
+// finite or a mean that is not positive.
 // After a refusal the contents of `beam` and `sefun` must not be used.
 BeamRefusal reabm(int unit, BeamProfile& beam, SmearingProfiles& sefun);
 

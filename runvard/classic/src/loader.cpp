@@ -1,6 +1,7 @@
 #include "runvard/loader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,13 @@ std::string read_title(int channel, int header_lines, std::string_view file, std
     return util::fixed_text(title, title_length);
 }
 
+// The values a row gives to a point: s, the intensity and (three columns or more) the error.
+bool values_are_finite(const std::vector<double>& row, int columns) {
+    const auto kept = static_cast<std::size_t>(std::min(columns, 3));
+    return std::all_of(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(kept),
+                       [](double value) { return std::isfinite(value); });
+}
+
 bool row_is_unusable(const std::vector<double>& row, int columns) {
     return row[0] < 0.0 || row[1] == 0.0 || (columns >= 3 && row[2] == 0.0);
 }
@@ -158,6 +166,9 @@ void loadatfmy(LoadMode mode, int channel, std::string_view file, std::string& t
 
     int stored = 0;
     while (util::read_list(channel, targets) == 0) {
+        // A value that is not a finite number ("nan", "inf", one beyond the arithmetic's range)
+        // ends the data, as it ends the engine's reading of the same file.
+        if (!values_are_finite(row, columns)) break;
         if (mode == LoadMode::read_sas && row_is_unusable(row, columns)) continue;
         if (stored >= nmax) {
             status = load_array_full;

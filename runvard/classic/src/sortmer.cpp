@@ -11,6 +11,27 @@ namespace runvard {
 
 namespace {
 
+// The mean of finite values from their plain sum, or, when that sum overflows, as the sum of
+// the values divided by their count one by one.
+double mean(std::span<const double> values, double plain_sum) {
+    const auto count = static_cast<double>(values.size());
+    if (std::isfinite(plain_sum)) return plain_sum / count;
+    double sum = 0.0;
+    for (const double value : values) sum += value / count;
+    return sum;
+}
+
+// sqrt(sum of value^2). Values beyond the square root of the largest double overflow the plain
+// sum; it is then taken relative to the largest of them, so that a finite root stays finite.
+double root_sum_of_squares(std::span<const double> values, double plain_sum) {
+    if (std::isfinite(plain_sum)) return std::sqrt(plain_sum);
+    double largest = 0.0;
+    for (const double value : values) largest = std::max(largest, std::fabs(value));
+    double ratios = 0.0;
+    for (const double value : values) ratios += (value / largest) * (value / largest);
+    return largest * std::sqrt(ratios);
+}
+
 // Replaces the group of points first .. first+m-1 by their mean and closes the gap.
 void merge_group(std::span<double> s, std::span<double> intensity, std::span<double> error, int& n, int columns,
                  int first, int m) {
@@ -24,9 +45,10 @@ void merge_group(std::span<double> s, std::span<double> intensity, std::span<dou
         if (columns >= 3) error_squares += error[at] * error[at];
     }
     const auto at = static_cast<std::size_t>(first);
-    s[at] = s_sum / m;
-    intensity[at] = intensity_sum / m;
-    if (columns >= 3) error[at] = std::sqrt(error_squares) / m;
+    const auto count = static_cast<std::size_t>(m);
+    s[at] = mean(s.subspan(at, count), s_sum);
+    intensity[at] = mean(intensity.subspan(at, count), intensity_sum);
+    if (columns >= 3) error[at] = root_sum_of_squares(error.subspan(at, count), error_squares) / m;
     for (int k = first + m; k < n; ++k) {
         const auto to = static_cast<std::size_t>(k - m + 1);
         const auto from = static_cast<std::size_t>(k);

@@ -116,6 +116,22 @@ TEST(Loader, SasRowFilterSkipsNegativeSZeroIntensityAndZeroError) {
     EXPECT_EQ(load(folder.file("e.dat"), 100, LoadMode::read).n, 6);
 }
 
+// The engine's reader ends its data at a word that is not a finite number; so does the loader,
+// and no such value reaches the sort.
+TEST(Loader, AValueThatIsNotAFiniteNumberEndsTheData) {
+    TempFolder folder;
+    for (const std::string word : {"nan", "inf", "-inf", "1e999"}) {
+        SCOPED_TRACE(word);
+        write_file(folder.file("x.dat"), "title\n0.1 10 1\n0.2 8 1\n0.3 6 1\n0.4 " + word + " 1\n0.5 4 1\n");
+        const Loaded l = load(folder.file("x.dat"));
+        EXPECT_EQ(l.status, 0);
+        EXPECT_EQ(l.n, 3);
+        EXPECT_EQ(l.s[2], 0.3);
+        write_file(folder.file("y.dat"), "title\n0.1 10 1\n0.2 8 1\n0.3 6 1\n" + word + " 5 1\n0.5 4 1\n");
+        EXPECT_EQ(load(folder.file("y.dat")).n, 3);
+    }
+}
+
 TEST(Loader, SortsAndMergesPointsOfEqualS) {
     TempFolder folder;
     write_file(folder.file("f.dat"), "title\n0.3 6 3\n0.2 8 4\n0.1 10 1\n0.2 12 3\n");
@@ -173,6 +189,19 @@ TEST(Sortmer, MergesAGroupThatReachesTheLastPoint) {
     EXPECT_EQ(n, 2);
     EXPECT_DOUBLE_EQ(intensity[1], 3.0);
     EXPECT_DOUBLE_EQ(error[1], std::sqrt(3.0) / 3.0);
+}
+
+// Values that the arithmetic holds but whose sum or sum of squares it does not.
+TEST(Sortmer, MergedPointsOfHugeValuesStayFinite) {
+    std::vector<double> s{0.1, 0.1, 0.2};
+    std::vector<double> intensity{1.5e308, 1.5e308, 1};
+    std::vector<double> error{1e200, 1e200, 1};
+    int n = 3;
+    int status = 0;
+    runvard::sortmer(s, intensity, error, n, 3, 2, status);
+    EXPECT_EQ(n, 2);
+    EXPECT_DOUBLE_EQ(intensity[0], 1.5e308);
+    EXPECT_DOUBLE_EQ(error[0], std::sqrt(2.0) * 1e200 / 2.0);
 }
 
 TEST(Sortmer, ModeOneSortsWithoutMerging) {
