@@ -15,7 +15,8 @@ FormFactorReading read_form_factor_file(int channel, numerics::BasisFunctionTabl
     double step = 0.0;
     if (util::read_list(channel, {&count, &power, &step}) != 0) return FormFactorReading::unreadable;
     if (count < 2 || count > numerics::BasisFunctionTable::capacity) return FormFactorReading::bad_count;
-    if (!(step > 0.0) || !std::isfinite(step)) return FormFactorReading::bad_step;
+    // The kernels multiply by the inverse step: a step so small that it has none is no step.
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) return FormFactorReading::bad_step;
 
     std::vector<double> values(static_cast<std::size_t>(count));
     std::vector<util::InRef> variables;

@@ -15,7 +15,7 @@ enum class FormFactorReading {
     read,
     unreadable,  // a record could not be read, or the file ended early
     bad_count,   // the count does not fit the table: fewer than 2 or more than its capacity
-    bad_step,    // the step is not a positive number
+    bad_step,    // the step is not a positive number, or too small to have a finite inverse
     bad_value,   // a value of the table is not a finite number
 };
 

@@ -85,6 +85,7 @@ TEST(FormFactorFileTest, RefusedFilesLeaveTheTableAsItWas) {
         {"zero step", "10 2 0\n" + table_lines(10), FormFactorReading::bad_step},
         {"negative step", "10 2 -0.05\n" + table_lines(10), FormFactorReading::bad_step},
         {"step not finite", "10 2 Inf\n" + table_lines(10), FormFactorReading::bad_step},
+        {"step without a finite inverse", "10 2 1e-320\n" + table_lines(10), FormFactorReading::bad_step},
         {"value not a number", "2 2 0.05\n       NaN     1.000\n", FormFactorReading::bad_value},
     };
     for (const auto& c : cases) {
