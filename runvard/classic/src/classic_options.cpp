@@ -39,8 +39,10 @@ void print_line(std::string_view text) { util::write_record(util::console_output
 constexpr std::size_t quoted_item_length = 60;
 
 std::string quoted_item(std::string_view item) {
-    if (item.size() <= quoted_item_length) return "'" + std::string(item) + "'";
-    return "'" + std::string(item.substr(0, quoted_item_length)) + "...'";
+    std::string quoted(1, '\'');
+    quoted.append(item.substr(0, quoted_item_length));
+    quoted.append(item.size() > quoted_item_length ? "...'" : "'");
+    return quoted;
 }
 
 // An Rg, when given, is a positive number; 0 stands for none, as the option's absence does.
