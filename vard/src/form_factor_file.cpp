@@ -15,8 +15,12 @@ FormFactorReading read_form_factor_file(int channel, numerics::BasisFunctionTabl
     double step = 0.0;
     if (util::read_list(channel, {&count, &power, &step}) != 0) return FormFactorReading::unreadable;
     if (count < 2 || count > numerics::BasisFunctionTable::capacity) return FormFactorReading::bad_count;
-    // The kernels multiply by the inverse step: a step so small that it has none is no step.
-    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(1.0 / step)) return FormFactorReading::bad_step;
+    // The kernels multiply by the inverse step and measure positions up to the table's end: a
+    // step so small that it has no inverse, or so large that the end is beyond the doubles, is
+    // no step.
+    if (!(step > 0.0) || !std::isfinite(1.0 / step) || !std::isfinite(step * (count - 1))) {
+        return FormFactorReading::bad_step;
+    }
 
     std::vector<double> values(static_cast<std::size_t>(count));
     std::vector<util::InRef> variables;
@@ -25,6 +29,10 @@ FormFactorReading read_form_factor_file(int channel, numerics::BasisFunctionTabl
     if (util::read_record(channel, "(8E10.3)", variables) != 0) return FormFactorReading::unreadable;
     for (const double value : values) {
         if (!std::isfinite(value)) return FormFactorReading::bad_value;
+    }
+    // The lookup interpolates between neighbours: their differences must be numbers too.
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        if (!std::isfinite(values[i] - values[i - 1])) return FormFactorReading::bad_value;
     }
 
     std::copy(values.begin(), values.end(), form.tab.begin());

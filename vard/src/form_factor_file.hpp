@@ -15,8 +15,9 @@ enum class FormFactorReading {
     read,
     unreadable,  // a record could not be read, or the file ended early
     bad_count,   // the count does not fit the table: fewer than 2 or more than its capacity
-    bad_step,    // the step is not a positive number, or too small to have a finite inverse
-    bad_value,   // a value of the table is not a finite number
+    bad_step,    // the step is not a positive number, too small to have a finite inverse, or so
+                 // large that the table's end is not a finite number
+    bad_value,   // a value of the table, or its difference from the one before, is not finite
 };
 
 // Reads the file open on `channel` into the basis-function table: its values, count, power,

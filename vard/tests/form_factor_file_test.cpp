@@ -86,6 +86,8 @@ TEST(FormFactorFileTest, RefusedFilesLeaveTheTableAsItWas) {
         {"negative step", "10 2 -0.05\n" + table_lines(10), FormFactorReading::bad_step},
         {"step not finite", "10 2 Inf\n" + table_lines(10), FormFactorReading::bad_step},
         {"step without a finite inverse", "10 2 1e-320\n" + table_lines(10), FormFactorReading::bad_step},
+        {"table end beyond the doubles", "10 2 1e308\n" + table_lines(10), FormFactorReading::bad_step},
+        {"neighbours whose difference overflows", "2 2 0.05\n 1.000E308-1.000E308\n", FormFactorReading::bad_value},
         {"value not a number", "2 2 0.05\n       NaN     1.000\n", FormFactorReading::bad_value},
     };
     for (const auto& c : cases) {

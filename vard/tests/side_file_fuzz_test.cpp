@@ -248,7 +248,10 @@ TEST(FormFactorFileFuzz, DamagedFilesAreRefusedOrGiveAUsableTable) {
         ASSERT_LE(form.ntab, numerics::BasisFunctionTable::capacity);
         ASSERT_TRUE(std::isfinite(form.step) && form.step > 0.0);
         ASSERT_TRUE(std::isfinite(form.rstep) && form.rstep > 0.0);
+        ASSERT_TRUE(std::isfinite(form.step * (form.ntab - 1)));
         for (int i = 0; i < form.ntab; ++i) ASSERT_TRUE(std::isfinite(form.tab[i])) << i;
+        // The lookup interpolates between neighbours.
+        for (int i = 1; i < form.ntab; ++i) ASSERT_TRUE(std::isfinite(form.tab[i] - form.tab[i - 1])) << i;
     }
     RecordProperty("executions", std::to_string(executions));
     RecordProperty("read", std::to_string(read));
