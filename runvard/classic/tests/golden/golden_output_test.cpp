@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "test_support/program_run.hpp"
+
+// The classic runvard's answer, number for number, on three measured-looking curves: a sphere and
+// two curves of other shapes shipped in examples/. Its two result lines (Dmax and Total, Guinier
+// and Vard Rg, printed to the last digit) and the engine output file of its final run are
+// compared with what the program wrote before its speed work, built with the same fixed clock
+// (the engine seeds its Monte-Carlo errors from the clock); only the banner's date line is left
+// out of the comparison.
+
+namespace {
+
+using test_support::read_file;
+using test_support::run_program;
+using test_support::TempFolder;
+using test_support::write_file;
+
+const char* const golden_curves[] = {"sphere", "ellipsoid", "dumbbell"};
+
+// The text with its date lines (the batch banner's "Www Mmm dd hh:mm:ss yyyy") replaced by "<date>".
+std::string without_date_lines(const std::string& text) {
+    static const std::regex date_line(R"( *[A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4})");
+    std::istringstream lines(text);
+    std::string result;
+    for (std::string line; std::getline(lines, line);) result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
+    return result;
+}
+
+std::string golden_file(const std::string& name) { return read_file(std::string(GOLDEN_DIR) + "/" + name); }
+
+class RunvardGoldenOutput : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RunvardGoldenOutput, ResultLinesAndOutputFileAreUnchanged) {
+    const std::string name = GetParam();
+    const TempFolder folder("runvard_golden");
+    write_file(folder.file(name + ".dat"), read_file(std::string(EXAMPLES_DIR) + "/" + name + "/" + name + ".dat"));
+    const auto run = run_program(PINNED_RUNVARD_PROGRAM, folder.path(), {"runvard", name + ".dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string expected_lines = golden_file(name + ".console");
+    const std::string expected_output = golden_file(name + ".out");
+    ASSERT_FALSE(expected_lines.empty());
+    ASSERT_FALSE(expected_output.empty());
+    EXPECT_EQ(run.out, expected_lines);
+    EXPECT_EQ(without_date_lines(read_file(folder.file(name + ".out"))), without_date_lines(expected_output));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedCurves, RunvardGoldenOutput, ::testing::ValuesIn(golden_curves),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
