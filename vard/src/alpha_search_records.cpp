@@ -21,6 +21,7 @@ void write_row(int channel, double alpha, const numerics::CriteriaParameters& va
     const numerics::CriteriaRow& c = vardexp.current;
     const std::initializer_list<util::OutValue> values{alpha, c[0], c[1], c[2], c[3], c[4], c[5], vardexp.total};
     require_finite_record(values);
+    if (record_dropped(channel)) return;
     detail::require_written(util::write_record(channel, alpha_table_row, values));
 }
 
@@ -28,6 +29,7 @@ void write_row(int channel, double alpha, const numerics::CriteriaParameters& va
 
 void file_record(std::string_view format, std::initializer_list<util::OutValue> values) {
     require_finite_record(values);
+    if (record_dropped(output_channel)) return;
     detail::require_written(util::write_record(output_channel, format, values));
 }
 

@@ -110,13 +110,20 @@ BatchStatus open_output(EngineSession& session, const BatchArguments& arguments,
 
 // The phases after data input, as in the interactive engine; the total estimate is taken from
 // the accepted solution before the noisy copies are solved.
-void solve_job(EngineSession& session, JobState& job, const std::string& stamp, BatchResults& results) {
+//
+// A call that keeps no output file solves no noisy copies. The Monte-Carlo estimate gives the
+// errors of p(r), Rg and I(0), which only the output file shows: the call returns the total, Rg
+// and I(0) of the accepted solution, none of which depends on it. Nor does a later call: every
+// copy restarts the noise generator from its fixed seed, skipped by a count from the call's own
+// date-time stamp, so no state of the estimate passes from one call to the next.
+void solve_job(EngineSession& session, JobState& job, const std::string& stamp, bool keeps_output,
+               BatchResults& results) {
     define_problem(session, job);
     run_alpha_search(session, job);
     run_results(session, job);
     results.total = session.expert.vardexp.total;
     SolveContext context = solve_context(session, job);
-    estimate_errors(context, stamp);
+    if (keeps_output) estimate_errors(context, stamp);
     write_distribution(context);
     results.rg = job.solution.rg_real;
     results.i0 = job.solution.i0_real;
@@ -130,6 +137,8 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
     session.graphics_system = graphics_system_name(util::system_information().operating_system);
     session.form.ipow = 0;
     JobState job;
+    const bool keeps_output = !names_no_output(arguments.output_file);
+    discard_output_records(!keeps_output);
     load_call_table(session, arguments);
 
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
@@ -140,7 +149,7 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
     if (const BatchStatus status = open_output(session, arguments, stamp); status != BatchStatus::ok) return status;
 
     if (const BatchStatus status = read_batch_data(job, *data_name); status != BatchStatus::ok) return status;
-    solve_job(session, job, stamp, results);
+    solve_job(session, job, stamp, keeps_output, results);
     if (util::flush_channel(output_channel) != 0) return BatchStatus::output_write_failed;
     return BatchStatus::ok;
 }

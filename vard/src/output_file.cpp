@@ -11,15 +11,23 @@ namespace vard {
 
 namespace {
 
+bool output_records_discarded = false;
+
 void write(std::string_view format, std::initializer_list<util::OutValue> values = {}) {
+    if (record_dropped(output_channel)) return;
     detail::require_written(util::write_record(output_channel, format, values));
 }
 
 void write_list(std::initializer_list<util::OutValue> values) {
+    if (record_dropped(output_channel)) return;
     detail::require_written(util::write_list(output_channel, values));
 }
 
 }  // namespace
+
+void discard_output_records(bool discard) { output_records_discarded = discard; }
+
+bool record_dropped(int channel) { return channel == output_channel && output_records_discarded; }
 
 int open_output_file(EngineSession& session, std::string_view name) {
     const std::string wanted(util::significant_part(name));

@@ -19,6 +19,14 @@ inline constexpr int output_channel = util::engine_channels::output;
 inline constexpr std::string_view interactive_version = " Version 4.6                   ";
 inline constexpr std::string_view batch_version = " Version 4.5a revised 09/02/02 ";
 
+// The batch form's calls that keep no output file drop the output file's records before they
+// are formatted: nothing would keep them. Set for each batch call; the interactive engine keeps
+// every record.
+void discard_output_records(bool discard);
+// Whether a record for the channel is to be dropped: one for the output file while its records
+// are discarded. The writers still make every check that can fail the job first.
+bool record_dropped(int channel);
+
 // Opens the output file for a job. A file already open under the same name stays open where it
 // is, so that this job's blocks follow the earlier jobs'; another name closes the earlier file
 // and writes the new one from its start (a write to the earlier file that failed on the way

@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view pairs_format = "(4(F10.4,E10.3))";
 
 void file_record(std::string_view format, std::initializer_list<util::OutValue> values = {}) {
+    if (record_dropped(output_channel)) return;
     detail::require_written(util::write_record(output_channel, format, values));
 }
 
@@ -25,6 +26,7 @@ void report(Echo echo, std::string_view format, std::initializer_list<util::OutV
 
 // The first `count` points of a profile as (abscissa, weight) pairs, four a line.
 void write_pairs(std::span<const double> t, std::span<const double> weights, int count) {
+    if (record_dropped(output_channel)) return;
     std::vector<util::OutValue> values;
     for (int k = 0; k < count; ++k) {
         values.emplace_back(t[k]);

@@ -26,6 +26,7 @@ constexpr std::string_view criteria_values_row = "(A10, 6F10.3)";
 void write_values_row(int channel, std::string_view label, const numerics::CriteriaRow& v) {
     const std::initializer_list<util::OutValue> values{label, v[0], v[1], v[2], v[3], v[4], v[5]};
     require_finite_record(values);
+    if (record_dropped(channel)) return;
     detail::require_written(util::write_record(channel, criteria_values_row, values));
 }
 
@@ -73,17 +74,23 @@ void write_distribution_heading(const SolveContext& context) {
 
 void write_criteria_table(int channel, const numerics::CriteriaParameters& vardexp,
                           const numerics::CriterionNames& names) {
-    detail::require_written(util::write_record(channel, criteria_names_row,
-                                            {" Parameter", names[0], names[1], names[2], names[3], names[4], names[5]}));
+    if (!record_dropped(channel)) {
+        detail::require_written(util::write_record(
+            channel, criteria_names_row, {" Parameter", names[0], names[1], names[2], names[3], names[4], names[5]}));
+    }
     write_values_row(channel, " Weight   ", vardexp.weight);
     write_values_row(channel, " Sigma    ", vardexp.sigma);
     write_values_row(channel, " Ideal    ", vardexp.ideal);
     write_values_row(channel, " Current  ", vardexp.current);
-    detail::require_written(util::write_record(channel, "(16X, '- - - - - - - - - - - - - - - - - - - - - - - - - ')"));
+    if (!record_dropped(channel)) {
+        detail::require_written(
+            util::write_record(channel, "(16X, '- - - - - - - - - - - - - - - - - - - - - - - - - ')"));
+    }
     write_values_row(channel, " Estimate ", vardexp.estimate);
 }
 
 void write_ranges(int channel, const SolveContext& context, double highest_alpha) {
+    if (record_dropped(channel)) return;
     const std::span<const double> r = context.problem.r;
     detail::require_written(util::write_record(
         channel,
@@ -95,6 +102,7 @@ void write_ranges(int channel, const SolveContext& context, double highest_alpha
 }
 
 void write_current_solution(int channel, const SolveContext& context) {
+    if (record_dropped(channel)) return;
     const SolutionState& state = context.state;
     const double total = context.vardexp.total;
     detail::require_written(util::write_record(
