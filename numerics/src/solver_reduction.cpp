@@ -2,8 +2,10 @@
 // transformed matrix, its bidiagonal form and the tridiagonal B^T B.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -43,6 +45,119 @@ double make_reflection(std::span<double> w) {
     const double length = ptimr1(w);
     for (double& value : w) value = length == 0.0 ? 0.0 : value / length;
     return norm;
+}
+
+// Columns whose reflection products are formed side by side: independent sums, each still
+// taken term by term in ascending row order, so that the result is that of one column at a
+// time.
+constexpr std::size_t product_block = 4;
+
+// tau(b) = sum over k of column_b(k) w(k) for the `block` columns that start at `first`, one
+// column every `stride` values, each summed in ascending k.
+void column_products(const double* first, std::size_t stride, std::size_t block, const double* w,
+                     std::size_t length, std::array<double, product_block>& tau) {
+    if (block == product_block) {
+        const double* c0 = first;
+        const double* c1 = c0 + stride;
+        const double* c2 = c1 + stride;
+        const double* c3 = c2 + stride;
+        double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+        for (std::size_t k = 0; k < length; ++k) {
+            t0 += c0[k] * w[k];
+            t1 += c1[k] * w[k];
+            t2 += c2[k] * w[k];
+            t3 += c3[k] * w[k];
+        }
+        tau = {t0, t1, t2, t3};
+        return;
+    }
+    for (std::size_t b = 0; b < block; ++b) {
+        const double* c = first + b * stride;
+        double t = 0.0;
+        for (std::size_t k = 0; k < length; ++k) t += c[k] * w[k];
+        tau[b] = t;
+    }
+}
+
+// tau(k) += a(k, j) v(j) for the four columns j that start at `top` (row i, which holds
+// v(j)), one column every `stride` values, the terms added in ascending j as one column at a
+// time would add them; tau stays in a register across the four.
+void add_row_products(double* tau, std::size_t length, const double* top, std::size_t stride) {
+    const double v0 = top[0], v1 = top[stride], v2 = top[2 * stride], v3 = top[3 * stride];
+    const double* c0 = top + 1;
+    const double* c1 = c0 + stride;
+    const double* c2 = c1 + stride;
+    const double* c3 = c2 + stride;
+    for (std::size_t k = 0; k < length; ++k) {
+        tau[k] = (((tau[k] + c0[k] * v0) + c1[k] * v1) + c2[k] * v2) + c3[k] * v3;
+    }
+}
+
+// The column updates of the reduction run on pairs of values. Each value is computed exactly
+// as one at a time would be (the same product and difference, in double precision), and the
+// magnitudes are compared with the limit on the way, the outcomes or-ed: the guard costs a
+// few operations a pair instead of a test and a branch per element.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = long long __attribute__((vector_size(16)));
+
+Pair load_pair(const double* values) {
+    Pair pair;
+    std::memcpy(&pair, values, sizeof pair);
+    return pair;
+}
+
+void store_pair(double* values, Pair pair) { std::memcpy(values, &pair, sizeof pair); }
+
+// All ones in the lanes whose magnitude lies beyond +-1e30 (an infinity does; a NaN does not).
+PairBits beyond_limit(Pair pair) {
+    const PairBits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    const Pair limit = {huge, huge};
+    return reinterpret_cast<Pair>(reinterpret_cast<PairBits>(pair) & magnitude) > limit;
+}
+
+// Holds the elements of an updated column within +-1e30 where the build guards them. The
+// update runs unguarded and the clamp follows only when an element went beyond the limit: it
+// acts element by element on the same values, so the result is that of a guarded update.
+void clamp_beyond_limit(double* values, std::size_t length, bool beyond, bool guards) {
+    if (!guards || !beyond) return;
+    for (std::size_t k = 0; k < length; ++k) values[k] = clamped(values[k], guards);
+}
+
+// values(k) -= factor w(k).
+void subtract_multiple(double* values, const double* w, std::size_t length, double factor, bool guards) {
+    const Pair factors = {factor, factor};
+    PairBits beyond_pairs = {0, 0};
+    std::size_t k = 0;
+    for (; k + 2 <= length; k += 2) {
+        const Pair updated = load_pair(values + k) - factors * load_pair(w + k);
+        store_pair(values + k, updated);
+        beyond_pairs |= beyond_limit(updated);
+    }
+    bool beyond = (beyond_pairs[0] | beyond_pairs[1]) != 0;
+    for (; k < length; ++k) {
+        values[k] -= factor * w[k];
+        beyond = beyond || std::abs(values[k]) > huge;
+    }
+    clamp_beyond_limit(values, length, beyond, guards);
+}
+
+// values(k) -= 2 tau(k) v.
+void subtract_products(double* values, const double* tau, std::size_t length, double v, bool guards) {
+    const Pair vs = {v, v};
+    const Pair twos = {2.0, 2.0};
+    PairBits beyond_pairs = {0, 0};
+    std::size_t k = 0;
+    for (; k + 2 <= length; k += 2) {
+        const Pair updated = load_pair(values + k) - twos * load_pair(tau + k) * vs;
+        store_pair(values + k, updated);
+        beyond_pairs |= beyond_limit(updated);
+    }
+    bool beyond = (beyond_pairs[0] | beyond_pairs[1]) != 0;
+    for (; k < length; ++k) {
+        values[k] -= 2 * tau[k] * v;
+        beyond = beyond || std::abs(values[k]) > huge;
+    }
+    clamp_beyond_limit(values, length, beyond, guards);
 }
 
 }  // namespace
@@ -113,48 +228,53 @@ void ptimr0(std::span<double> a, std::span<double> d, std::span<double> e,
     const bool guards = overflow_guards();
     const std::size_t rows = count(m);
     const std::size_t columns = count(n);
-    const auto element = [&](std::size_t k, std::size_t j) -> double& { return a[k + j * rows]; };
+    const auto column = [&](std::size_t j) { return a.data() + j * rows; };
 
     for (std::size_t i = 0; i < columns; ++i) {
         // Left reflection: zeros below the diagonal of column i, applied to the columns right
         // of it. The vector stays in column i from the diagonal down.
         const std::span<double> w = a.subspan(i + i * rows, rows - i);
         d[i] = make_reflection(w);
-        for (std::size_t j = i + 1; j < columns; ++j) {
-            double tau = 0.0;
-            for (std::size_t k = i; k < rows; ++k) tau += element(k, j) * w[k - i];
-            for (std::size_t k = i; k < rows; ++k) {
-                element(k, j) = clamped(element(k, j) - 2 * tau * w[k - i], guards);
+        const std::size_t length = rows - i;
+        for (std::size_t j = i + 1; j < columns; j += product_block) {
+            const std::size_t block = std::min(product_block, columns - j);
+            std::array<double, product_block> tau{};
+            column_products(a.data() + i + j * rows, rows, block, w.data(), length, tau);
+            for (std::size_t b = 0; b < block; ++b) {
+                subtract_multiple(column(j + b) + i, w.data(), length, 2 * tau[b], guards);
             }
         }
 
         if (i + 1 == columns) break;
         if (i + 2 == columns) {
             // Nothing left to reflect: the last super-diagonal element keeps its sign.
-            e[i] = element(i, i + 1);
+            e[i] = column(i + 1)[i];
             continue;
         }
         // Right reflection: zeros right of the super-diagonal of row i, applied to the rows
         // below it. The vector is formed contiguously and stays in row i.
-        const std::size_t length = columns - i - 1;
-        const std::span<double> v = scratch.first(length);
-        for (std::size_t j = 0; j < length; ++j) v[j] = element(i, i + 1 + j);
+        const std::size_t width = columns - i - 1;
+        const std::span<double> v = scratch.first(width);
+        for (std::size_t j = 0; j < width; ++j) v[j] = column(i + 1 + j)[i];
         e[i] = make_reflection(v);
-        for (std::size_t j = 0; j < length; ++j) element(i, i + 1 + j) = v[j];
+        for (std::size_t j = 0; j < width; ++j) column(i + 1 + j)[i] = v[j];
 
         // tau(k) = sum over j of a(k, j) v(j), accumulated column by column so that the
         // matrix is read in storage order; each tau(k) still sums its terms in ascending j.
-        const std::span<double> tau = scratch;
-        for (std::size_t k = i + 1; k < rows; ++k) tau[k] = 0.0;
-        for (std::size_t j = i + 1; j < columns; ++j) {
-            const double vj = element(i, j);
-            for (std::size_t k = i + 1; k < rows; ++k) tau[k] += element(k, j) * vj;
+        const std::size_t below = rows - i - 1;
+        double* tau = scratch.data() + i + 1;
+        std::fill(tau, tau + below, 0.0);
+        std::size_t j = i + 1;
+        for (; j + product_block <= columns; j += product_block) {
+            add_row_products(tau, below, column(j) + i, rows);
+        }
+        for (; j < columns; ++j) {
+            const double vj = column(j)[i];
+            const double* source = column(j) + i + 1;
+            for (std::size_t k = 0; k < below; ++k) tau[k] += source[k] * vj;
         }
         for (std::size_t j = i + 1; j < columns; ++j) {
-            const double vj = element(i, j);
-            for (std::size_t k = i + 1; k < rows; ++k) {
-                element(k, j) = clamped(element(k, j) - 2 * tau[k] * vj, guards);
-            }
+            subtract_products(column(j) + i + 1, tau, below, column(j)[i], guards);
         }
     }
 }
