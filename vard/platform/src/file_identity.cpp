@@ -11,6 +11,14 @@ bool same_file(const std::string& first, const std::string& second) {
     return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
 }
 
+std::optional<FileVersion> file_version(const std::string& name) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+    return FileVersion{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                       static_cast<std::int64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
+                       static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
 bool names_no_output(std::string_view name) { return name.starts_with("NUL"); }
 
 }  // namespace vard

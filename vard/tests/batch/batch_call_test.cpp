@@ -175,6 +175,40 @@ TEST_F(BatchCallTest, CallsWithTheSameArgumentsAgree) {
     EXPECT_EQ(first.total, second.total);
 }
 
+// Calls on one data file take its prepared curve from the call before while the file is as it
+// was: what they give must be what a fresh reading gives, here that of the same text under a
+// name no call has read.
+TEST_F(BatchCallTest, ADataFileChangedBetweenCallsIsReadAgain) {
+    const CallResults before = call("sphere.dat", "NUL");
+    std::string changed = sphere_file_text();
+    changed.replace(changed.find("R = 50"), 6, "R = 5O");
+    for (std::size_t at = changed.find('\n') + 1; at < changed.size(); at = changed.find('\n', at) + 1) {
+        changed[at + 22] = changed[at + 22] == '9' ? '1' : '9';  // a digit of each intensity
+    }
+    testing_support::write_file("sphere.dat", changed);
+    testing_support::write_file("fresh.dat", changed);
+    const CallResults after = call("sphere.dat", "NUL");
+    const CallResults fresh = call("fresh.dat", "NUL");
+    ASSERT_EQ(after.status, BatchStatus::ok);
+    ASSERT_EQ(fresh.status, BatchStatus::ok);
+    EXPECT_NE(after.total, before.total);
+    EXPECT_EQ(after.rg, fresh.rg);
+    EXPECT_EQ(after.i0, fresh.i0);
+    EXPECT_EQ(after.total, fresh.total);
+}
+
+TEST_F(BatchCallTest, CallsWithOtherSkipsPrepareTheirOwnPoints) {
+    testing_support::write_file("fresh.dat", sphere_file_text());
+    for (const auto& [nskip1, nskip2] : {std::pair{0, 0}, std::pair{7, 0}, std::pair{7, 20}, std::pair{0, 20}}) {
+        const CallResults kept = call("sphere.dat", "NUL", sphere_dmax, nskip1, nskip2);
+        const CallResults fresh = call("fresh.dat", "NUL", sphere_dmax, nskip1, nskip2);
+        ASSERT_EQ(kept.status, BatchStatus::ok);
+        EXPECT_EQ(kept.rg, fresh.rg) << nskip1 << " " << nskip2;
+        EXPECT_EQ(kept.total, fresh.total) << nskip1 << " " << nskip2;
+        testing_support::write_file("fresh.dat", sphere_file_text());  // a new version: read afresh
+    }
+}
+
 TEST_F(BatchCallTest, MissingDataFileIsReturnedAndNotCreated) {
     const CallResults results = call("missing.dat", "missing.out");
     EXPECT_EQ(results.status, BatchStatus::input_unreadable);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +13,21 @@ namespace vard {
 // names look like: "x.out", "./x.out", a hard link and a symbolic link to it are all the same
 // file. The names are taken as they are, trailing blanks included.
 bool same_file(const std::string& first, const std::string& second);
+
+// What tells one state of a file from another without reading it: its device and inode, its
+// size and the time of its last modification (to the nanosecond).
+struct FileVersion {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_seconds = 0;
+    std::int64_t modified_nanoseconds = 0;
+
+    bool operator==(const FileVersion&) const = default;
+};
+
+// The version of the file a name leads to; none when the name leads to no file.
+std::optional<FileVersion> file_version(const std::string& name);
 
 // True for an output name that asks for no file at all: its first three characters are "NUL",
 // the null device's name on the systems the suite was first written for.
