@@ -112,9 +112,19 @@ void pticr3(std::span<const double> a, std::span<const double> x, std::span<doub
     if (a.size() < nrows * x.size()) {
         throw std::invalid_argument("pticr3: matrix smaller than its shape");
     }
-    // Column by column keeps every y(i) summed in ascending column order.
+    // Column by column keeps every y(i) summed in ascending column order; four columns at a
+    // time keep y(i) in a register across them, the terms still added one after the other.
     for (double& value : y) value = 0.0;
-    for (std::size_t j = 0; j < x.size(); ++j) {
+    std::size_t j = 0;
+    for (; j + 4 <= x.size(); j += 4) {
+        const double* c0 = a.data() + j * nrows;
+        const double* c1 = c0 + nrows;
+        const double* c2 = c1 + nrows;
+        const double* c3 = c2 + nrows;
+        const double x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+        for (std::size_t i = 0; i < nrows; ++i) y[i] = (((y[i] + c0[i] * x0) + c1[i] * x1) + c2[i] * x2) + c3[i] * x3;
+    }
+    for (; j < x.size(); ++j) {
         const double* column = a.data() + j * nrows;
         for (std::size_t i = 0; i < nrows; ++i) y[i] += column[i] * x[j];
     }

@@ -49,16 +49,13 @@ struct Regions {
     }
 };
 
-// hs * sum of y(k)^2 over the rows beyond the knots.
-double unfittable_part(std::span<const double> y, std::size_t n, double hs) {
+// The sum of y(k)^2 over the rows beyond the knots.
+double unfittable_sum(std::span<const double> y, std::size_t n) {
     const std::span<const double> tail = y.subspan(n);
+    if (util::build_variant().solver_overflow_guards) return pticr6(tail, tail);
     double sum = 0.0;
-    if (util::build_variant().solver_overflow_guards) {
-        sum = pticr6(tail, tail);
-    } else {
-        for (const double value : tail) sum += value * value;
-    }
-    return hs * sum;
+    for (const double value : tail) sum += value * value;
+    return sum;
 }
 
 }  // namespace
@@ -120,9 +117,10 @@ SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n,
     if (new_data) {
         ptimrq(u, w.matrix, w.y, n, m);
         ptimrr(w.rhs, w.y, w.d, w.e, n);
+        workspace.unfittable_sum_ = unfittable_sum(w.y, knots);
     }
 
-    const double mu2 = unfittable_part(w.y, knots, hs);
+    const double mu2 = hs * workspace.unfittable_sum_;
     const double shift = alpha * hr / hs;
     for (std::size_t k = 0; k < knots; ++k) w.scratch[k] = w.t[k] + shift;
     ptimrn(w.lower, w.upper, w.scratch, w.rhs, w.coef_p, w.coef_q, p, n);

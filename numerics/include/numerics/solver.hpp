@@ -92,6 +92,9 @@ private:
     std::vector<double> values_;
     int knots_ = 0;
     int points_ = 0;
+    // The sum of the squares of the transformed data beyond the knots, taken with the data
+    // (it depends on nothing else): every new-ALPHA call reuses it.
+    double unfittable_sum_ = 0.0;
 };
 
 // Solves at alpha into p (n values) and result. u (m values, weighted like the matrix) is
