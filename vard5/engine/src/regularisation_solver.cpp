@@ -106,8 +106,7 @@ regularisation_solver::discrepancy regularisation_solver::solve(const matrix& a,
 
 void regularisation_solver::apply(const matrix& a, std::span<const double> p,
                                   std::span<double> y) const {
-    const auto n = static_cast<std::size_t>(a.cols());
-    assert(p.size() == n + static_cast<std::size_t>(fixed_start_ + fixed_end_) &&
+    assert(p.size() == static_cast<std::size_t>(a.cols() + fixed_start_ + fixed_end_) &&
            y.size() == static_cast<std::size_t>(a.rows()));
     const Eigen::Map<const Eigen::VectorXd> free(p.data() + fixed_start_, a.cols());
     Eigen::Map<Eigen::VectorXd>(y.data(), a.rows()).noalias() = a * free;
