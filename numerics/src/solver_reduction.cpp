@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "numerics/solver_steps.hpp"
 #include "util/build_variant.hpp"
@@ -93,10 +94,8 @@ void add_row_products(double* tau, std::size_t length, const double* top, std::s
     }
 }
 
-// The column updates of the reduction run on pairs of values. Each value is computed exactly
-// as one at a time would be (the same product and difference, in double precision), and the
-// magnitudes are compared with the limit on the way, the outcomes or-ed: the guard costs a
-// few operations a pair instead of a test and a branch per element.
+// The column updates of the reduction run on pairs of values, each value computed exactly as
+// one at a time would be (the same product and difference, in double precision).
 using Pair = double __attribute__((vector_size(16)));
 using PairBits = long long __attribute__((vector_size(16)));
 
@@ -115,49 +114,86 @@ PairBits beyond_limit(Pair pair) {
     return reinterpret_cast<Pair>(reinterpret_cast<PairBits>(pair) & magnitude) > limit;
 }
 
-// Holds the elements of an updated column within +-1e30 where the build guards them. The
-// update runs unguarded and the clamp follows only when an element went beyond the limit: it
-// acts element by element on the same values, so the result is that of a guarded update.
-void clamp_beyond_limit(double* values, std::size_t length, bool beyond, bool guards) {
-    if (!guards || !beyond) return;
-    for (std::size_t k = 0; k < length; ++k) values[k] = clamped(values[k], guards);
-}
-
-// values(k) -= factor w(k).
-void subtract_multiple(double* values, const double* w, std::size_t length, double factor, bool guards) {
-    const Pair factors = {factor, factor};
+// values(k) -= term(k), pair_term giving the terms of k and k + 1 at once. With `tested`, the
+// magnitudes are compared with the limit on the way and the outcomes or-ed; returns whether
+// one passed it.
+template <bool tested, class PairTerm, class Term>
+bool subtract_terms(double* values, std::size_t length, PairTerm pair_term, Term term) {
     PairBits beyond_pairs = {0, 0};
     std::size_t k = 0;
     for (; k + 2 <= length; k += 2) {
-        const Pair updated = load_pair(values + k) - factors * load_pair(w + k);
+        const Pair updated = load_pair(values + k) - pair_term(k);
         store_pair(values + k, updated);
-        beyond_pairs |= beyond_limit(updated);
+        if constexpr (tested) beyond_pairs |= beyond_limit(updated);
     }
     bool beyond = (beyond_pairs[0] | beyond_pairs[1]) != 0;
     for (; k < length; ++k) {
-        values[k] -= factor * w[k];
-        beyond = beyond || std::abs(values[k]) > huge;
+        values[k] -= term(k);
+        if constexpr (tested) beyond = beyond || std::abs(values[k]) > huge;
     }
-    clamp_beyond_limit(values, length, beyond, guards);
+    return beyond;
 }
 
-// values(k) -= 2 tau(k) v.
-void subtract_products(double* values, const double* tau, std::size_t length, double v, bool guards) {
+// The largest magnitude of the values; NaN when one is not a number.
+double largest_magnitude(const double* values, std::size_t length) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < length; ++k) {
+        const double magnitude = std::abs(values[k]);
+        if (magnitude > largest) {
+            largest = magnitude;
+        } else if (std::isnan(magnitude)) {
+            return magnitude;
+        }
+    }
+    return largest;
+}
+
+// One update of a column, values(k) -= term(k), with the guard of the classic builds: updated
+// elements beyond +-1e30 are clamped there. Each column carries a bound on its magnitudes.
+// While the bound grown by the largest term stays within the limit, no element can pass it
+// (rounding is monotonic, so |a - t| rounded is at most |a| + |t| rounded) and the update
+// runs without a test. Otherwise the update tests its values, and the clamp, which acts
+// element by element on the same values, follows only when one passed the limit: the result
+// is that of testing every element. The column then takes its exact bound. A NaN makes its
+// column's bound NaN, which never counts as within.
+template <class PairTerm, class Term>
+void update_column(double* values, std::size_t length, double largest_term, double& bound, bool guards,
+                   PairTerm pair_term, Term term) {
+    if (!guards) {
+        subtract_terms<false>(values, length, pair_term, term);
+        return;
+    }
+    const double grown = bound + largest_term;
+    if (grown <= huge) {
+        subtract_terms<false>(values, length, pair_term, term);
+        bound = grown;
+        return;
+    }
+    if (subtract_terms<true>(values, length, pair_term, term)) {
+        for (std::size_t k = 0; k < length; ++k) values[k] = clamped(values[k], guards);
+    }
+    bound = largest_magnitude(values, length);
+}
+
+// values(k) -= factor w(k), where |w(k)| <= w_largest.
+void subtract_multiple(double* values, const double* w, std::size_t length, double factor, double w_largest,
+                       double& bound, bool guards) {
+    const Pair factors = {factor, factor};
+    update_column(
+        values, length, std::abs(factor) * w_largest, bound, guards,
+        [factors, w](std::size_t k) { return factors * load_pair(w + k); },
+        [factor, w](std::size_t k) { return factor * w[k]; });
+}
+
+// values(k) -= 2 tau(k) v, where |tau(k)| <= tau_largest.
+void subtract_products(double* values, const double* tau, std::size_t length, double v, double tau_largest,
+                       double& bound, bool guards) {
     const Pair vs = {v, v};
     const Pair twos = {2.0, 2.0};
-    PairBits beyond_pairs = {0, 0};
-    std::size_t k = 0;
-    for (; k + 2 <= length; k += 2) {
-        const Pair updated = load_pair(values + k) - twos * load_pair(tau + k) * vs;
-        store_pair(values + k, updated);
-        beyond_pairs |= beyond_limit(updated);
-    }
-    bool beyond = (beyond_pairs[0] | beyond_pairs[1]) != 0;
-    for (; k < length; ++k) {
-        values[k] -= 2 * tau[k] * v;
-        beyond = beyond || std::abs(values[k]) > huge;
-    }
-    clamp_beyond_limit(values, length, beyond, guards);
+    update_column(
+        values, length, 2 * tau_largest * std::abs(v), bound, guards,
+        [twos, vs, tau](std::size_t k) { return twos * load_pair(tau + k) * vs; },
+        [tau, v](std::size_t k) { return 2 * tau[k] * v; });
 }
 
 }  // namespace
@@ -229,6 +265,11 @@ void ptimr0(std::span<double> a, std::span<double> d, std::span<double> e,
     const std::size_t rows = count(m);
     const std::size_t columns = count(n);
     const auto column = [&](std::size_t j) { return a.data() + j * rows; };
+    // The magnitude bound of each column, for the guard (see update_column).
+    std::vector<double> bounds(guards ? columns : 0);
+    for (std::size_t j = 0; j < bounds.size(); ++j) bounds[j] = largest_magnitude(column(j), rows);
+    double unguarded_bound = 0.0;
+    const auto bound = [&](std::size_t j) -> double& { return guards ? bounds[j] : unguarded_bound; };
 
     for (std::size_t i = 0; i < columns; ++i) {
         // Left reflection: zeros below the diagonal of column i, applied to the columns right
@@ -236,12 +277,13 @@ void ptimr0(std::span<double> a, std::span<double> d, std::span<double> e,
         const std::span<double> w = a.subspan(i + i * rows, rows - i);
         d[i] = make_reflection(w);
         const std::size_t length = rows - i;
+        const double w_largest = guards ? largest_magnitude(w.data(), length) : 0.0;
         for (std::size_t j = i + 1; j < columns; j += product_block) {
             const std::size_t block = std::min(product_block, columns - j);
             std::array<double, product_block> tau{};
             column_products(a.data() + i + j * rows, rows, block, w.data(), length, tau);
             for (std::size_t b = 0; b < block; ++b) {
-                subtract_multiple(column(j + b) + i, w.data(), length, 2 * tau[b], guards);
+                subtract_multiple(column(j + b) + i, w.data(), length, 2 * tau[b], w_largest, bound(j + b), guards);
             }
         }
 
@@ -273,8 +315,9 @@ void ptimr0(std::span<double> a, std::span<double> d, std::span<double> e,
             const double* source = column(j) + i + 1;
             for (std::size_t k = 0; k < below; ++k) tau[k] += source[k] * vj;
         }
+        const double tau_largest = guards ? largest_magnitude(tau, below) : 0.0;
         for (std::size_t j = i + 1; j < columns; ++j) {
-            subtract_products(column(j) + i + 1, tau, below, column(j)[i], guards);
+            subtract_products(column(j) + i + 1, tau, below, column(j)[i], tau_largest, bound(j), guards);
         }
     }
 }
