@@ -10,26 +10,28 @@ namespace numerics {
 
 namespace {
 
-// The regions of the workspace for n knots and m points, in storage order.
-struct Regions {
-    std::span<double> matrix;   // weighted matrix, then the reflection vectors
-    std::span<double> lower;    // stabiliser diagonal, then the sub-diagonal of B^T B
-    std::span<double> upper;    // stabiliser off-diagonal, then the super-diagonal of B^T B
-    std::span<double> g;        // diagonal of the stabiliser factor S
-    std::span<double> h;        // super-diagonal of S
-    std::span<double> d;        // diagonal of B
-    std::span<double> e;        // super-diagonal of B
-    std::span<double> rhs;      // B^T y
-    std::span<double> y;        // transformed data Q^T u
-    std::span<double> t;        // diagonal of B^T B
-    std::span<double> scratch;  // m values; the shifted diagonal in its first n
-    std::span<double> coef_p;   // elimination coefficients of the tridiagonal solve
-    std::span<double> coef_q;
+// The regions of the workspace for n knots and m points, in storage order; Value is const
+// for a workspace that is only read.
+template <class Value>
+struct RegionsOf {
+    std::span<Value> matrix;   // weighted matrix, then the reflection vectors
+    std::span<Value> lower;    // stabiliser diagonal, then the sub-diagonal of B^T B
+    std::span<Value> upper;    // stabiliser off-diagonal, then the super-diagonal of B^T B
+    std::span<Value> g;        // diagonal of the stabiliser factor S
+    std::span<Value> h;        // super-diagonal of S
+    std::span<Value> d;        // diagonal of B
+    std::span<Value> e;        // super-diagonal of B
+    std::span<Value> rhs;      // B^T y
+    std::span<Value> y;        // transformed data Q^T u
+    std::span<Value> t;        // diagonal of B^T B
+    std::span<Value> scratch;  // m values; the shifted diagonal in its first n
+    std::span<Value> coef_p;   // elimination coefficients of the tridiagonal solve
+    std::span<Value> coef_q;
 
-    Regions(std::span<double> values, std::size_t n, std::size_t m) {
+    RegionsOf(std::span<Value> values, std::size_t n, std::size_t m) {
         std::size_t next = 0;
         const auto take = [&](std::size_t length) {
-            const std::span<double> region = values.subspan(next, length);
+            const std::span<Value> region = values.subspan(next, length);
             next += length;
             return region;
         };
@@ -48,6 +50,7 @@ struct Regions {
         coef_q = take(n);
     }
 };
+using Regions = RegionsOf<double>;
 
 // The sum of y(k)^2 over the rows beyond the knots.
 double unfittable_sum(std::span<const double> y, std::size_t n) {
@@ -127,6 +130,67 @@ SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n,
     result.discrepancy = ptimra(mu2, p, n, hs, w.d, w.e, w.y) - mu2;
     result.mu2 = mu2;
     ptimrk(p, w.g, w.h, w.matrix, n, m, p, w.scratch);
+    return SolverStatus::solved;
+}
+
+SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, int n, int m, int count,
+                         std::span<double> p, double alpha, const SolverWorkspace& workspace) {
+    if (n < 2) throw std::invalid_argument("ptimr_block: needs at least two knots");
+    if (count < 1) throw std::invalid_argument("ptimr_block: needs at least one data vector");
+    if (n > m) return SolverStatus::more_knots_than_points;
+    if (workspace.size() < solver_workspace_length(n, m)) return SolverStatus::workspace_too_short;
+    if (!workspace.factorised(n, m)) return SolverStatus::not_factorised;
+    const auto knots = static_cast<std::size_t>(n);
+    const auto points = static_cast<std::size_t>(m);
+    const auto vectors = static_cast<std::size_t>(count);
+    if (p.size() < knots * vectors || u.size() < points * vectors) {
+        throw std::invalid_argument("ptimr_block: solution or data array too short");
+    }
+
+    const RegionsOf<const double> w(std::span<const double>(workspace.values_), knots, points);
+    const double hr = (bounds.r_last - bounds.r_first) / (n - 1);
+    const double hs = (bounds.s_last - bounds.s_first) / (m - 1);
+
+    // The transformed data and the right sides B^T y, as ptimrq and ptimrr give them.
+    std::vector<double> y(points * vectors);
+    std::vector<double> scratch(2 * vectors + std::max(knots, points));
+    ptimrq_block(u, w.matrix, y, n, m, count, scratch);
+    std::vector<double> rhs(knots * vectors);
+    for (std::size_t c = 0; c < vectors; ++c) rhs[c] = w.d[0] * y[c];
+    for (std::size_t k = 1; k < knots; ++k) {
+        for (std::size_t c = 0; c < vectors; ++c) {
+            rhs[k * vectors + c] = w.e[k - 1] * y[(k - 1) * vectors + c] + w.d[k] * y[k * vectors + c];
+        }
+    }
+
+    // The tridiagonal solve of ptimrn: its pivots and P coefficients depend on the bands only,
+    // its Q coefficients and solution on each right side.
+    const double shift = alpha * hr / hs;
+    std::vector<double> shifted(knots), pivot(knots), coef_p(knots);
+    for (std::size_t k = 0; k < knots; ++k) shifted[k] = w.t[k] + shift;
+    coef_p[0] = 0.0;
+    for (std::size_t k = 0; k + 1 < knots; ++k) {
+        pivot[k] = -(shifted[k] + w.lower[k] * coef_p[k]);
+        coef_p[k + 1] = w.upper[k] / pivot[k];
+    }
+    std::vector<double> coef_q(knots * vectors, 0.0);
+    for (std::size_t k = 0; k + 1 < knots; ++k) {
+        for (std::size_t c = 0; c < vectors; ++c) {
+            coef_q[(k + 1) * vectors + c] =
+                (w.lower[k] * coef_q[k * vectors + c] - rhs[k * vectors + c]) / pivot[k];
+        }
+    }
+    const std::size_t last = knots - 1;
+    const double last_pivot = -shifted[last] - w.lower[last] * coef_p[last];
+    for (std::size_t c = 0; c < vectors; ++c) {
+        p[last * vectors + c] = (w.lower[last] * coef_q[last * vectors + c] - rhs[last * vectors + c]) / last_pivot;
+    }
+    for (std::size_t k = last; k-- > 0;) {
+        for (std::size_t c = 0; c < vectors; ++c) {
+            p[k * vectors + c] = coef_p[k + 1] * p[(k + 1) * vectors + c] + coef_q[(k + 1) * vectors + c];
+        }
+    }
+    ptimrk_block(p, w.g, w.h, w.matrix, n, m, p, count, scratch);
     return SolverStatus::solved;
 }
 

@@ -35,18 +35,27 @@ struct Deviations {
     double i0 = 0.0;
 };
 
+// The noisy copies are made in turn, solved together as one block (each copy gets the solution
+// its own solve would give it) and compared with the final solution in turn.
 void simulate(SolveContext& context, int seed, Deviations& deviations) {
     const Problem& problem = context.problem;
     const Curve& curve = context.curve;
     const SolutionState& state = context.state;
+    const std::size_t copies = monte_carlo_copies;
     std::vector<double> noisy(curve.size());
-    std::vector<double> weighted(curve.size());
+    std::vector<double> weighted(curve.size() * copies);
+    for (std::size_t k = 0; k < copies; ++k) {
+        numerics::random(curve.intensity, noisy, curve.err, next_noise_start(seed));
+        for (std::size_t i = 0; i < noisy.size(); ++i) weighted[i * copies + k] = noisy[i] * state.weights[i];
+    }
+    const auto free_knots = static_cast<std::size_t>(problem.nf);
+    const auto first_free = static_cast<std::size_t>(context.zero.izmin - 1);
+    std::vector<double> solutions(free_knots * copies);
+    detail::solve_block(context, weighted, monte_carlo_copies, state.alpha, solutions);
     // Knots fixed to 0 by an end condition stay 0 in every simulation, as in p.
     std::vector<double> simulated(problem.r.size(), 0.0);
-    for (int k = 0; k < monte_carlo_copies; ++k) {
-        numerics::random(curve.intensity, noisy, curve.err, next_noise_start(seed));
-        for (std::size_t i = 0; i < noisy.size(); ++i) weighted[i] = noisy[i] * state.weights[i];
-        detail::solve_at(context, weighted, state.alpha, numerics::SolverMode::new_data, simulated);
+    for (std::size_t k = 0; k < copies; ++k) {
+        for (std::size_t j = 0; j < free_knots; ++j) simulated[first_free + j] = solutions[j * copies + k];
         for (std::size_t j = 0; j < simulated.size(); ++j) {
             const double d = state.p[j] - simulated[j];
             deviations.p[j] += d * d;

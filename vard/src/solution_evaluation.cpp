@@ -41,6 +41,16 @@ numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u
     return result;
 }
 
+void solve_block(SolveContext& context, std::span<const double> u, int count, double alpha, std::span<double> p) {
+    const numerics::SolverStatus status =
+        numerics::ptimr_block(u, solver_bounds(context), context.problem.nf, static_cast<int>(context.curve.size()),
+                              count, p, alpha, context.state.workspace);
+    if (status != numerics::SolverStatus::solved) {
+        detail::fail_job("VARD: the regularised problem has no solution: " +
+                         std::string(numerics::solver_status_text(status)));
+    }
+}
+
 double score_solution(SolveContext& context, double alpha, const numerics::SolverResult& result) {
     SolutionState& state = context.state;
     context.vardexp.current[numerics::discrp] = std::sqrt(std::abs(result.discrepancy / state.srange));

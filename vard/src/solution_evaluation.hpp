@@ -22,6 +22,12 @@ numerics::SolverBounds solver_bounds(const SolveContext& context);
 numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u, double alpha,
                                 numerics::SolverMode mode, std::span<double> p);
 
+// Solves `count` weighted data vectors at alpha on the factorised problem, each exactly as a
+// new-data solve_at would: the vectors interleaved, point i of vector c at u[i * count + c],
+// and free knot k of its solution at p[k * count + c] (nf * count values). A status that gives
+// no solution ends the program as solve_at does.
+void solve_block(SolveContext& context, std::span<const double> u, int count, double alpha, std::span<double> p);
+
 // Scores the solution p that was just solved at alpha with the given result: DISCRP from its
 // discrepancy, the second solution at 1.01 alpha into p2, the fitted curve, the other criteria,
 // the estimates and the total, which it returns.

@@ -84,6 +84,9 @@ public:
     bool factorised(int n, int m) const noexcept { return n > 0 && knots_ == n && points_ == m; }
 
 private:
+    friend SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, int n, int m,
+                                    int count, std::span<double> p, double alpha,
+                                    const SolverWorkspace& workspace);
     friend SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n, int m,
                               std::span<double> p, SolverResult& result, double alpha,
                               SolverWorkspace& workspace, SolverMode mode, double q,
@@ -104,5 +107,14 @@ SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n,
                    std::span<double> p, SolverResult& result, double alpha,
                    SolverWorkspace& workspace, SolverMode mode, double q,
                    const EndConditions& zero);
+
+// Solves `count` data vectors at alpha on the problem that the last full call reduced, as many
+// new-data calls would, each vector getting exactly the solution such a call gives it. The
+// vectors are interleaved: point k of vector c at u[k * count + c] (m * count values), knot k
+// of its solution at p[k * count + c] (n * count values). The workspace is only read: its own
+// data vector stays that of the last single call. n < 2, count < 1, or p or u too short, throw
+// std::invalid_argument; the other failures are ptimr's statuses.
+SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, int n, int m, int count,
+                         std::span<double> p, double alpha, const SolverWorkspace& workspace);
 
 }  // namespace numerics

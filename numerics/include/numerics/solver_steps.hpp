@@ -80,6 +80,17 @@ void ptimrk(std::span<double> x, std::span<const double> g, std::span<const doub
             std::span<const double> a, int n, int m, std::span<double> p,
             std::span<double> scratch);
 
+// The data transform and the back-transformation for a block of `count` vectors at once: the
+// vectors are interleaved, element k of vector c at [k * count + c], and each one gets exactly
+// the numbers that the single-vector step gives it (the same sums in the same order, the same
+// guard). ptimrq_block: y = Q^T u for m-element vectors (y may be u). ptimrk_block: p = S^-1 P x
+// for n-element vectors, x changed on the way (p may be x); scratch holds 2 count + n values.
+void ptimrq_block(std::span<const double> u, std::span<const double> a, std::span<double> y, int n,
+                  int m, int count, std::span<double> scratch);
+void ptimrk_block(std::span<double> x, std::span<const double> g, std::span<const double> h,
+                  std::span<const double> a, int n, int m, std::span<double> p, int count,
+                  std::span<double> scratch);
+
 // Dot product of columns i and j (0-based) of a matrix of `rows` rows stored by columns.
 double amult(std::span<const double> a, int rows, int i, int j);
 

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <vector>
+
+#include "numerics/solver.hpp"
+
+// The cases of the block-solve tests, shared by the guarded and the modular builds' tests.
+
+namespace numerics::block_cases {
+
+struct BlockCase {
+    int m;
+    int n;
+    int count;
+    // Every third vector of the block is multiplied by this (1e31 passes the guard).
+    double large_scale;
+};
+
+inline void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.m << " x " << c.n << ", " << c.count << " vectors, scale " << c.large_scale;
+}
+
+inline const BlockCase cases[] = {{12, 4, 1, 1.0}, {40, 9, 7, 1.0}, {200, 51, 100, 1.0}, {60, 13, 6, 1e31},
+                                  {500, 99, 3, 1e31}, {30, 5, 5, 1e300}};
+
+inline void expect_block_matches_single_calls(const BlockCase& c) {
+    std::mt19937 generator(static_cast<unsigned>(c.m * 31 + c.count));
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    const std::size_t m = static_cast<std::size_t>(c.m), n = static_cast<std::size_t>(c.n);
+    const std::size_t vectors = static_cast<std::size_t>(c.count);
+    const SolverBounds bounds{0.0, 100.0, 0.01, 0.3};
+    const EndConditions zero{2, 2};
+    SolverWorkspace workspace(solver_workspace_length(c.n, c.m));
+    for (std::size_t k = 0; k < m * n; ++k) workspace.writable()[k] = std::exp(-0.01 * static_cast<double>(k % m)) + 0.1 * value(generator);
+    std::vector<double> first(m, 1.0), p(n);
+    SolverResult result{};
+    ASSERT_EQ(ptimr(first, bounds, c.n, c.m, p, result, 0.5, workspace, SolverMode::full, 1e4, zero), SolverStatus::solved);
+
+    std::vector<double> block(m * vectors);
+    for (std::size_t v = 0; v < vectors; ++v) {
+        const double scale = v % 3 == 2 ? c.large_scale : 1.0;
+        for (std::size_t k = 0; k < m; ++k) block[k * vectors + v] = scale * (1.0 + value(generator));
+    }
+    std::vector<double> solutions(n * vectors);
+    ASSERT_EQ(ptimr_block(block, bounds, c.n, c.m, c.count, solutions, 0.5, workspace), SolverStatus::solved);
+    for (std::size_t v = 0; v < vectors; ++v) {
+        std::vector<double> u(m), single(n);
+        for (std::size_t k = 0; k < m; ++k) u[k] = block[k * vectors + v];
+        ASSERT_EQ(ptimr(u, bounds, c.n, c.m, single, result, 0.5, workspace, SolverMode::new_data, 1e4, zero),
+                  SolverStatus::solved);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double from_block = solutions[k * vectors + v];
+            ASSERT_EQ(std::memcmp(&from_block, &single[k], sizeof(double)), 0)
+                << "vector " << v << ", knot " << k << ": " << from_block << " against " << single[k];
+        }
+    }
+}
+
+}  // namespace numerics::block_cases

@@ -1,0 +1,21 @@
+// A block of data vectors solved at once gives each vector, bit for bit, the solution of its own
+// new-data call, in the interactive build (overflow guards on): odd and even block sizes, data
+// of ordinary size and data whose reflection products pass the guard's 1e30 in some vectors only.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "solver_block_cases.hpp"
+
+namespace numerics {
+namespace {
+
+class BlockSolve : public testing::TestWithParam<block_cases::BlockCase> {};
+
+TEST_P(BlockSolve, EveryVectorGetsTheSolutionOfItsOwnCall) { block_cases::expect_block_matches_single_calls(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Blocks, BlockSolve, testing::ValuesIn(block_cases::cases));
+
+}  // namespace
+}  // namespace numerics
