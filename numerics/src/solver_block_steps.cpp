@@ -2,6 +2,8 @@
 // every vector's sums run term by term in the order of the single-vector steps, the vectors of
 // the block in the lanes of the arithmetic.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -36,37 +38,51 @@ void store_pair(double* values, Pair pair) { std::memcpy(values, &pair, sizeof p
 // that takes it beyond 1e30 at single precision (pticr6).
 constexpr double sum_guard = static_cast<double>(1.0e30f);
 
+// tau(c) = sum over k of w(k) x(k, c) for `pairs` pairs of lanes from the first, their sums
+// and the guard's outcomes kept in registers while k runs (lanes up to 8, a cache line, at a
+// time); passed(c) is set where a running sum went beyond the limit.
+template <std::size_t pairs>
+void lane_products(const double* w, const double* x, std::size_t length, std::size_t vectors, bool guards,
+                   double* tau, double* passed) {
+    const Pair limit = {sum_guard, sum_guard};
+    std::array<Pair, pairs> sums{};
+    std::array<PairBits, pairs> over{};
+    for (std::size_t k = 0; k < length; ++k) {
+        const Pair wks = {w[k], w[k]};
+        const double* row = x + k * vectors;
+        for (std::size_t q = 0; q < pairs; ++q) {
+            sums[q] = sums[q] + wks * load_pair(row + 2 * q);
+            if (guards) over[q] |= sums[q] > limit;
+        }
+    }
+    for (std::size_t q = 0; q < pairs; ++q) {
+        store_pair(tau + 2 * q, sums[q]);
+        passed[2 * q] = over[q][0] != 0 ? 1.0 : 0.0;
+        passed[2 * q + 1] = over[q][1] != 0 ? 1.0 : 0.0;
+    }
+}
+
 // tau(c) = sum over k of w(k) x(k, c) for the `vectors` interleaved vectors x (element k of
 // vector c at x[k * vectors + c]), each summed in ascending k. With the guard, a lane whose
 // running sum passed the limit is summed again by pticr6, which stops where the single step
 // stops. passed and column are scratch of `vectors` and `length` values.
 void reflection_products(const double* w, const double* x, std::size_t length, std::size_t vectors, bool guards,
                          double* tau, double* passed, double* column) {
-    const Pair limit = {sum_guard, sum_guard};
-    for (std::size_t c = 0; c < vectors; ++c) {
-        tau[c] = 0.0;
-        passed[c] = 0.0;
-    }
-    for (std::size_t k = 0; k < length; ++k) {
-        const double wk = w[k];
-        const Pair wks = {wk, wk};
-        const double* row = x + k * vectors;
-        std::size_t c = 0;
-        for (; c + 2 <= vectors; c += 2) {
-            const Pair sum = load_pair(tau + c) + wks * load_pair(row + c);
-            store_pair(tau + c, sum);
-            if (guards) {
-                const PairBits over = sum > limit;
-                store_pair(passed + c, load_pair(passed + c) + reinterpret_cast<Pair>(over & PairBits{1, 1}));
-            }
+    std::size_t c = 0;
+    for (; c + 8 <= vectors; c += 8) lane_products<4>(w, x + c, length, vectors, guards, tau + c, passed + c);
+    for (; c + 2 <= vectors; c += 2) lane_products<1>(w, x + c, length, vectors, guards, tau + c, passed + c);
+    for (; c < vectors; ++c) {
+        double sum = 0.0;
+        bool over = false;
+        for (std::size_t k = 0; k < length; ++k) {
+            sum += w[k] * x[k * vectors + c];
+            over = over || sum > sum_guard;
         }
-        for (; c < vectors; ++c) {
-            tau[c] += wk * row[c];
-            if (guards && tau[c] > sum_guard) passed[c] = 1.0;
-        }
+        tau[c] = sum;
+        passed[c] = over ? 1.0 : 0.0;
     }
     if (!guards) return;
-    for (std::size_t c = 0; c < vectors; ++c) {
+    for (c = 0; c < vectors; ++c) {
         if (passed[c] == 0.0) continue;
         for (std::size_t k = 0; k < length; ++k) column[k] = x[k * vectors + c];
         tau[c] = pticr6(std::span<const double>(w, length), std::span<const double>(column, length));
@@ -82,6 +98,38 @@ void subtract_reflections(const double* w, double* x, std::size_t length, std::s
     }
 }
 
+// A reflection I - 2 w w^T of rows first .. first + length - 1.
+struct Reflection {
+    const double* w;
+    std::size_t first;
+    std::size_t length;
+};
+
+// Applies the reflections in order to the `vectors` interleaved vectors of `rows` elements in x.
+// The lanes go a cache line (8 vectors) at a time through all the reflections, copied into a
+// dense tile that stays in the nearest cache.
+void apply_reflections(const std::vector<Reflection>& reflections, double* x, std::size_t rows,
+                       std::size_t vectors) {
+    constexpr std::size_t tile_width = 8;
+    const bool guards = util::build_variant().solver_overflow_guards;
+    std::vector<double> tile(rows * tile_width), tau(tile_width), passed(tile_width), column(rows);
+    for (std::size_t first_lane = 0; first_lane < vectors; first_lane += tile_width) {
+        const std::size_t width = std::min(tile_width, vectors - first_lane);
+        for (std::size_t k = 0; k < rows; ++k) {
+            std::memcpy(tile.data() + k * width, x + k * vectors + first_lane, width * sizeof(double));
+        }
+        for (const Reflection& reflection : reflections) {
+            double* tail = tile.data() + reflection.first * width;
+            reflection_products(reflection.w, tail, reflection.length, width, guards, tau.data(), passed.data(),
+                                column.data());
+            subtract_reflections(reflection.w, tail, reflection.length, width, tau.data());
+        }
+        for (std::size_t k = 0; k < rows; ++k) {
+            std::memcpy(x + k * vectors + first_lane, tile.data() + k * width, width * sizeof(double));
+        }
+    }
+}
+
 }  // namespace
 
 void ptimrq_block(std::span<const double> u, std::span<const double> a, std::span<double> y, int n, int m,
@@ -93,16 +141,9 @@ void ptimrq_block(std::span<const double> u, std::span<const double> a, std::spa
                 scratch.size() >= 2 * vectors + rows,
             "ptimrq_block: arrays shorter than the problem");
     if (y.data() != u.data()) std::memcpy(y.data(), u.data(), rows * vectors * sizeof(double));
-    const bool guards = util::build_variant().solver_overflow_guards;
-    double* tau = scratch.data();
-    double* passed = tau + vectors;
-    double* column = passed + vectors;
-    for (std::size_t i = 0; i < count_of(n); ++i) {
-        const double* w = a.data() + i + i * rows;
-        double* tail = y.data() + i * vectors;
-        reflection_products(w, tail, rows - i, vectors, guards, tau, passed, column);
-        subtract_reflections(w, tail, rows - i, vectors, tau);
-    }
+    std::vector<Reflection> reflections;
+    for (std::size_t i = 0; i < count_of(n); ++i) reflections.push_back({a.data() + i + i * rows, i, rows - i});
+    apply_reflections(reflections, y.data(), rows, vectors);
 }
 
 void ptimrk_block(std::span<double> x, std::span<const double> g, std::span<const double> h,
@@ -115,19 +156,17 @@ void ptimrk_block(std::span<double> x, std::span<const double> g, std::span<cons
     require(a.size() >= size * rows && x.size() >= size * vectors && g.size() >= size && h.size() >= size &&
                 p.size() >= size * vectors && scratch.size() >= 2 * vectors + size,
             "ptimrk_block: arrays shorter than the problem");
-    const bool guards = util::build_variant().solver_overflow_guards;
-    double* tau = scratch.data();
-    double* passed = tau + vectors;
-    double* v = passed + vectors;
-    std::vector<double> column(size);
-    // x <- P x: the right reflections of rows n-3 .. 0, the last one stored first.
+    // x <- P x: the right reflections of rows n-3 .. 0, the last one stored first, each vector
+    // formed contiguously from its row.
+    std::vector<double> vectors_of_rows(size * size);
+    std::vector<Reflection> reflections;
     for (std::size_t k = size >= 2 ? size - 2 : 0; k-- > 0;) {
         const std::size_t length = size - k - 1;
+        double* v = vectors_of_rows.data() + k * size;
         for (std::size_t j = 0; j < length; ++j) v[j] = a[k + (k + 1 + j) * rows];
-        double* tail = x.data() + (k + 1) * vectors;
-        reflection_products(v, tail, length, vectors, guards, tau, passed, column.data());
-        subtract_reflections(v, tail, length, vectors, tau);
+        reflections.push_back({v, k + 1, length});
     }
+    apply_reflections(reflections, x.data(), size, vectors);
     // p = S^-1 x by back substitution; p(k) reads x(k) before writing it, so p may be x.
     const std::size_t last = size - 1;
     for (std::size_t c = 0; c < vectors; ++c) p[last * vectors + c] = x[last * vectors + c] / g[last];
