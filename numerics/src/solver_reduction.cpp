@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -40,7 +39,7 @@ double clamped(double value, bool guards) {
 // Turns w into the unit Householder vector that maps w onto (|w|, 0, ..., 0) and returns
 // |w|. A w that already has that form gives the zero vector, a reflection that changes
 // nothing.
-double make_reflection(std::span<double> w) {
+[[gnu::always_inline]] inline double make_reflection(std::span<double> w) {
     const double norm = ptimr1(w);
     w[0] -= norm;
     const double length = ptimr1(w);
@@ -55,7 +54,7 @@ constexpr std::size_t product_block = 4;
 
 // tau(b) = sum over k of column_b(k) w(k) for the `block` columns that start at `first`, one
 // column every `stride` values, each summed in ascending k.
-void column_products(const double* first, std::size_t stride, std::size_t block, const double* w,
+[[gnu::always_inline]] inline void column_products(const double* first, std::size_t stride, std::size_t block, const double* w,
                      std::size_t length, std::array<double, product_block>& tau) {
     if (block == product_block) {
         const double* c0 = first;
@@ -83,7 +82,7 @@ void column_products(const double* first, std::size_t stride, std::size_t block,
 // tau(k) += a(k, j) v(j) for the four columns j that start at `top` (row i, which holds
 // v(j)), one column every `stride` values, the terms added in ascending j as one column at a
 // time would add them; tau stays in a register across the four.
-void add_row_products(double* tau, std::size_t length, const double* top, std::size_t stride) {
+[[gnu::always_inline]] inline void add_row_products(double* tau, std::size_t length, const double* top, std::size_t stride) {
     const double v0 = top[0], v1 = top[stride], v2 = top[2 * stride], v3 = top[3 * stride];
     const double* c0 = top + 1;
     const double* c1 = c0 + stride;
@@ -94,48 +93,8 @@ void add_row_products(double* tau, std::size_t length, const double* top, std::s
     }
 }
 
-// The column updates of the reduction run on pairs of values, each value computed exactly as
-// one at a time would be (the same product and difference, in double precision).
-using Pair = double __attribute__((vector_size(16)));
-using PairBits = long long __attribute__((vector_size(16)));
-
-Pair load_pair(const double* values) {
-    Pair pair;
-    std::memcpy(&pair, values, sizeof pair);
-    return pair;
-}
-
-void store_pair(double* values, Pair pair) { std::memcpy(values, &pair, sizeof pair); }
-
-// All ones in the lanes whose magnitude lies beyond +-1e30 (an infinity does; a NaN does not).
-PairBits beyond_limit(Pair pair) {
-    const PairBits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
-    const Pair limit = {huge, huge};
-    return reinterpret_cast<Pair>(reinterpret_cast<PairBits>(pair) & magnitude) > limit;
-}
-
-// values(k) -= term(k), pair_term giving the terms of k and k + 1 at once. With `tested`, the
-// magnitudes are compared with the limit on the way and the outcomes or-ed; returns whether
-// one passed it.
-template <bool tested, class PairTerm, class Term>
-bool subtract_terms(double* values, std::size_t length, PairTerm pair_term, Term term) {
-    PairBits beyond_pairs = {0, 0};
-    std::size_t k = 0;
-    for (; k + 2 <= length; k += 2) {
-        const Pair updated = load_pair(values + k) - pair_term(k);
-        store_pair(values + k, updated);
-        if constexpr (tested) beyond_pairs |= beyond_limit(updated);
-    }
-    bool beyond = (beyond_pairs[0] | beyond_pairs[1]) != 0;
-    for (; k < length; ++k) {
-        values[k] -= term(k);
-        if constexpr (tested) beyond = beyond || std::abs(values[k]) > huge;
-    }
-    return beyond;
-}
-
 // The largest magnitude of the values; NaN when one is not a number.
-double largest_magnitude(const double* values, std::size_t length) {
+[[gnu::always_inline]] inline double largest_magnitude(const double* values, std::size_t length) {
     double largest = 0.0;
     for (std::size_t k = 0; k < length; ++k) {
         const double magnitude = std::abs(values[k]);
@@ -152,48 +111,38 @@ double largest_magnitude(const double* values, std::size_t length) {
 // elements beyond +-1e30 are clamped there. Each column carries a bound on its magnitudes.
 // While the bound grown by the largest term stays within the limit, no element can pass it
 // (rounding is monotonic, so |a - t| rounded is at most |a| + |t| rounded) and the update
-// runs without a test. Otherwise the update tests its values, and the clamp, which acts
-// element by element on the same values, follows only when one passed the limit: the result
-// is that of testing every element. The column then takes its exact bound. A NaN makes its
-// column's bound NaN, which never counts as within.
-template <class PairTerm, class Term>
-void update_column(double* values, std::size_t length, double largest_term, double& bound, bool guards,
-                   PairTerm pair_term, Term term) {
+// runs as a plain loop that the compiler vectorises. Otherwise the column is updated element
+// by element with the clamp and takes its exact bound. A NaN makes its column's bound NaN,
+// which never counts as within.
+template <class Term>
+[[gnu::always_inline]] inline void update_column(double* values, std::size_t length, double largest_term,
+                                                 double& bound, bool guards, Term term) {
     if (!guards) {
-        subtract_terms<false>(values, length, pair_term, term);
+        for (std::size_t k = 0; k < length; ++k) values[k] -= term(k);
         return;
     }
     const double grown = bound + largest_term;
     if (grown <= huge) {
-        subtract_terms<false>(values, length, pair_term, term);
+        for (std::size_t k = 0; k < length; ++k) values[k] -= term(k);
         bound = grown;
         return;
     }
-    if (subtract_terms<true>(values, length, pair_term, term)) {
-        for (std::size_t k = 0; k < length; ++k) values[k] = clamped(values[k], guards);
-    }
+    for (std::size_t k = 0; k < length; ++k) values[k] = clamped(values[k] - term(k), guards);
     bound = largest_magnitude(values, length);
 }
 
 // values(k) -= factor w(k), where |w(k)| <= w_largest.
-void subtract_multiple(double* values, const double* w, std::size_t length, double factor, double w_largest,
-                       double& bound, bool guards) {
-    const Pair factors = {factor, factor};
-    update_column(
-        values, length, std::abs(factor) * w_largest, bound, guards,
-        [factors, w](std::size_t k) { return factors * load_pair(w + k); },
-        [factor, w](std::size_t k) { return factor * w[k]; });
+[[gnu::always_inline]] inline void subtract_multiple(double* values, const double* w, std::size_t length,
+                                                     double factor, double w_largest, double& bound, bool guards) {
+    update_column(values, length, std::abs(factor) * w_largest, bound, guards,
+                  [factor, w](std::size_t k) { return factor * w[k]; });
 }
 
 // values(k) -= 2 tau(k) v, where |tau(k)| <= tau_largest.
-void subtract_products(double* values, const double* tau, std::size_t length, double v, double tau_largest,
-                       double& bound, bool guards) {
-    const Pair vs = {v, v};
-    const Pair twos = {2.0, 2.0};
-    update_column(
-        values, length, 2 * tau_largest * std::abs(v), bound, guards,
-        [twos, vs, tau](std::size_t k) { return twos * load_pair(tau + k) * vs; },
-        [tau, v](std::size_t k) { return 2 * tau[k] * v; });
+[[gnu::always_inline]] inline void subtract_products(double* values, const double* tau, std::size_t length,
+                                                     double v, double tau_largest, double& bound, bool guards) {
+    update_column(values, length, 2 * tau_largest * std::abs(v), bound, guards,
+                  [tau, v](std::size_t k) { return 2 * tau[k] * v; });
 }
 
 }  // namespace
@@ -256,8 +205,12 @@ double ptimr1(std::span<const double> x) {
     return overflow_guards() ? std::min(huge, norm) : norm;
 }
 
-void ptimr0(std::span<double> a, std::span<double> d, std::span<double> e,
-            std::span<double> scratch, int n, int m) {
+// Compiled twice, for processors with AVX2 and for the others, the one that fits chosen at load
+// time: the same operations on each value in both (the numerics are built without contraction
+// into fused multiply-adds), only more values at a time with AVX2.
+__attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> a, std::span<double> d,
+                                                              std::span<double> e, std::span<double> scratch,
+                                                              int n, int m) {
     require_shape(n, m, a, "ptimr0: matrix shorter than its shape, or n > m");
     require(d.size() >= count(n) && e.size() >= count(n - 1) && scratch.size() >= count(m),
             "ptimr0: d, e or scratch too short");
