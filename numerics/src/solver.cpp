@@ -194,4 +194,38 @@ SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, 
     return SolverStatus::solved;
 }
 
+SolverStatus ptimr_alphas(const SolverBounds& bounds, int n, int m, std::span<const double> alphas,
+                          std::span<double> p, std::span<SolverResult> results, const SolverWorkspace& workspace) {
+    if (n < 2) throw std::invalid_argument("ptimr_alphas: needs at least two knots");
+    if (alphas.empty()) throw std::invalid_argument("ptimr_alphas: needs at least one alpha");
+    if (n > m) return SolverStatus::more_knots_than_points;
+    if (workspace.size() < solver_workspace_length(n, m)) return SolverStatus::workspace_too_short;
+    if (!workspace.factorised(n, m)) return SolverStatus::not_factorised;
+    const auto knots = static_cast<std::size_t>(n);
+    const auto points = static_cast<std::size_t>(m);
+    const std::size_t count = alphas.size();
+    if (p.size() < knots * count || results.size() < count) {
+        throw std::invalid_argument("ptimr_alphas: solution or result array too short");
+    }
+
+    const RegionsOf<const double> w(std::span<const double>(workspace.values_), knots, points);
+    const double hr = (bounds.r_last - bounds.r_first) / (n - 1);
+    const double hs = (bounds.s_last - bounds.s_first) / (m - 1);
+    const double mu2 = hs * workspace.unfittable_sum_;
+    // The tridiagonal solve and the misfit of each alpha as ptimr takes them, then the
+    // back-transformation of all the solutions together.
+    std::vector<double> shifted(knots), coef_p(knots), coef_q(knots), x(knots);
+    for (std::size_t c = 0; c < count; ++c) {
+        const double shift = alphas[c] * hr / hs;
+        for (std::size_t k = 0; k < knots; ++k) shifted[k] = w.t[k] + shift;
+        ptimrn(w.lower, w.upper, shifted, w.rhs, coef_p, coef_q, x, n);
+        results[c].discrepancy = ptimra(mu2, x, n, hs, w.d, w.e, w.y) - mu2;
+        results[c].mu2 = mu2;
+        for (std::size_t k = 0; k < knots; ++k) p[k * count + c] = x[k];
+    }
+    std::vector<double> scratch(2 * count + knots);
+    ptimrk_block(p, w.g, w.h, w.matrix, n, m, p, static_cast<int>(count), scratch);
+    return SolverStatus::solved;
+}
+
 }  // namespace numerics

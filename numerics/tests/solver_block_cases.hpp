@@ -63,3 +63,39 @@ inline void expect_block_matches_single_calls(const BlockCase& c) {
 }
 
 }  // namespace numerics::block_cases
+
+namespace numerics::block_cases {
+
+// Several alphas solved at once give each alpha, bit for bit, the solution and results of its
+// own new-ALPHA call.
+inline void expect_alphas_match_single_calls(int m, int n, double data_scale) {
+    std::mt19937 generator(static_cast<unsigned>(m * 7 + n));
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    const std::size_t points = static_cast<std::size_t>(m), knots = static_cast<std::size_t>(n);
+    const SolverBounds bounds{0.0, 100.0, 0.01, 0.3};
+    const EndConditions zero{2, 2};
+    SolverWorkspace workspace(solver_workspace_length(n, m));
+    for (std::size_t k = 0; k < points * knots; ++k) {
+        workspace.writable()[k] = std::exp(-0.01 * static_cast<double>(k % points)) + 0.1 * value(generator);
+    }
+    std::vector<double> u(points), single(knots);
+    for (double& x : u) x = data_scale * (1.0 + value(generator));
+    SolverResult result{};
+    ASSERT_EQ(ptimr(u, bounds, n, m, single, result, 0.5, workspace, SolverMode::full, 1e4, zero), SolverStatus::solved);
+    const std::vector<double> alphas = {3e-3, 3e-3 * static_cast<double>(1.01f), 7.0, 1e6, 0.2};
+    std::vector<double> solutions(knots * alphas.size());
+    std::vector<SolverResult> results(alphas.size());
+    ASSERT_EQ(ptimr_alphas(bounds, n, m, alphas, solutions, results, workspace), SolverStatus::solved);
+    for (std::size_t c = 0; c < alphas.size(); ++c) {
+        ASSERT_EQ(ptimr(u, bounds, n, m, single, result, alphas[c], workspace, SolverMode::new_alpha, 1e4, zero),
+                  SolverStatus::solved);
+        EXPECT_EQ(std::memcmp(&results[c].discrepancy, &result.discrepancy, sizeof(double)), 0) << "alpha " << alphas[c];
+        EXPECT_EQ(std::memcmp(&results[c].mu2, &result.mu2, sizeof(double)), 0) << "alpha " << alphas[c];
+        for (std::size_t k = 0; k < knots; ++k) {
+            const double together = solutions[k * alphas.size() + c];
+            ASSERT_EQ(std::memcmp(&together, &single[k], sizeof(double)), 0) << "alpha " << alphas[c] << ", knot " << k;
+        }
+    }
+}
+
+}  // namespace numerics::block_cases

@@ -87,9 +87,7 @@ void require_finite_results(const SolveContext& context) {
 // The solve at ALPHA and everything reported about it; its row closes the ALPHA table.
 void final_solve(SolveContext& context) {
     SolutionState& state = context.state;
-    const numerics::SolverResult result = detail::solve_at(context, state.weighted_data, state.alpha,
-                                                           numerics::SolverMode::new_alpha, state.p);
-    detail::score_solution(context, state.alpha, result);
+    detail::score_solutions(context, detail::solve_pair(context, state.alpha));
     detail::show_alpha_table_row(state.alpha, context.vardexp);
     detail::write_alpha_table_row(state.alpha, context.vardexp);
     detail::write_alpha_table_end();

@@ -1,7 +1,9 @@
 #include "solution_evaluation.hpp"
 
+#include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "job_failure.hpp"
 #include "numerics/criteria.hpp"
@@ -51,13 +53,40 @@ void solve_block(SolveContext& context, std::span<const double> u, int count, do
     }
 }
 
-double score_solution(SolveContext& context, double alpha, const numerics::SolverResult& result) {
+numerics::SolverResult solve_pair(SolveContext& context, double alpha) {
+    SolutionState& state = context.state;
+    const std::array<double, 2> alphas = {alpha, alpha * second_alpha_factor};
+    const auto knots = static_cast<std::size_t>(context.problem.nf);
+    std::vector<double> solutions(knots * alphas.size());
+    std::array<numerics::SolverResult, 2> results{};
+    const numerics::SolverStatus status =
+        numerics::ptimr_alphas(solver_bounds(context), context.problem.nf, static_cast<int>(context.curve.size()),
+                               alphas, solutions, results, state.workspace);
+    if (status != numerics::SolverStatus::solved) {
+        detail::fail_job("VARD: the regularised problem has no solution: " +
+                         std::string(numerics::solver_status_text(status)));
+    }
+    const std::span<double> p = free_knots(context, state.p);
+    const std::span<double> p2 = free_knots(context, state.p2);
+    for (std::size_t k = 0; k < knots; ++k) {
+        p[k] = solutions[2 * k];
+        p2[k] = solutions[2 * k + 1];
+    }
+    return results[0];
+}
+
+double score_solutions(SolveContext& context, const numerics::SolverResult& result) {
     SolutionState& state = context.state;
     context.vardexp.current[numerics::discrp] = std::sqrt(std::abs(result.discrepancy / state.srange));
-    solve_at(context, state.weighted_data, alpha * second_alpha_factor, numerics::SolverMode::new_alpha,
-             state.p2);
     numerics::pticr3(context.problem.design_matrix, free_knots(context, state.p), state.ifit);
     return rescore_solution(context);
+}
+
+double score_solution(SolveContext& context, double alpha, const numerics::SolverResult& result) {
+    SolutionState& state = context.state;
+    solve_at(context, state.weighted_data, alpha * second_alpha_factor, numerics::SolverMode::new_alpha,
+             state.p2);
+    return score_solutions(context, result);
 }
 
 double rescore_solution(SolveContext& context) {
@@ -80,9 +109,7 @@ double rescore_solution(SolveContext& context) {
 }
 
 double evaluate_alpha(SolveContext& context, double alpha) {
-    const numerics::SolverResult result =
-        solve_at(context, context.state.weighted_data, alpha, numerics::SolverMode::new_alpha, context.state.p);
-    return score_solution(context, alpha, result);
+    return score_solutions(context, solve_pair(context, alpha));
 }
 
 }  // namespace vard::detail

@@ -28,16 +28,24 @@ numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u
 // no solution ends the program as solve_at does.
 void solve_block(SolveContext& context, std::span<const double> u, int count, double alpha, std::span<double> p);
 
-// Scores the solution p that was just solved at alpha with the given result: DISCRP from its
-// discrepancy, the second solution at 1.01 alpha into p2, the fitted curve, the other criteria,
-// the estimates and the total, which it returns.
+// Solves the weighted data at alpha into p and at the second alpha (1.01 alpha) into p2 together,
+// each exactly as its own new-ALPHA solve_at would; returns the result of the first.
+numerics::SolverResult solve_pair(SolveContext& context, double alpha);
+
+// Scores the solutions p and p2 just solved at alpha and 1.01 alpha, with the result of the first:
+// DISCRP from its discrepancy, the fitted curve, the other criteria, the estimates and the total,
+// which it returns.
+double score_solutions(SolveContext& context, const numerics::SolverResult& result);
+
+// Scores the solution p that was just solved at alpha with the given result: the second
+// solution at 1.01 alpha into p2, then score_solutions.
 double score_solution(SolveContext& context, double alpha, const numerics::SolverResult& result);
 
 // Scores the current solution again with the criteria parameters as they are now (DISCRP and
 // the solutions stay); returns the new total.
 double rescore_solution(SolveContext& context);
 
-// Solves at alpha (mode 1) and scores the solution.
+// Solves at alpha and 1.01 alpha (mode 1) and scores the solutions.
 double evaluate_alpha(SolveContext& context, double alpha);
 
 }  // namespace vard::detail

@@ -84,6 +84,9 @@ public:
     bool factorised(int n, int m) const noexcept { return n > 0 && knots_ == n && points_ == m; }
 
 private:
+    friend SolverStatus ptimr_alphas(const SolverBounds& bounds, int n, int m, std::span<const double> alphas,
+                                     std::span<double> p, std::span<SolverResult> results,
+                                     const SolverWorkspace& workspace);
     friend SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, int n, int m,
                                     int count, std::span<double> p, double alpha,
                                     const SolverWorkspace& workspace);
@@ -116,5 +119,13 @@ SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n,
 // std::invalid_argument; the other failures are ptimr's statuses.
 SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, int n, int m, int count,
                          std::span<double> p, double alpha, const SolverWorkspace& workspace);
+
+// Solves the data of the last full or new-data call at several values of alpha at once, as
+// that many new-ALPHA calls would, each solution exactly the one such a call gives: solution c
+// interleaved in p (knot k at p[k * alphas.size() + c]), its discrepancy and mu2 in results[c].
+// The workspace is only read. n < 2, no alpha, or p or results too short, throw
+// std::invalid_argument; the other failures are ptimr's statuses.
+SolverStatus ptimr_alphas(const SolverBounds& bounds, int n, int m, std::span<const double> alphas,
+                          std::span<double> p, std::span<SolverResult> results, const SolverWorkspace& workspace);
 
 }  // namespace numerics

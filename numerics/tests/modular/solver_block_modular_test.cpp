@@ -17,5 +17,12 @@ TEST_P(BlockSolve, EveryVectorGetsTheSolutionOfItsOwnCall) { block_cases::expect
 
 INSTANTIATE_TEST_SUITE_P(Blocks, BlockSolve, testing::ValuesIn(block_cases::cases));
 
+TEST(AlphasSolve, EveryAlphaGetsTheSolutionOfItsOwnCall) {
+    block_cases::expect_alphas_match_single_calls(9, 3, 1.0);
+    block_cases::expect_alphas_match_single_calls(120, 41, 1.0);
+    block_cases::expect_alphas_match_single_calls(500, 99, 1.0);
+    block_cases::expect_alphas_match_single_calls(60, 20, 1e31);
+}
+
 }  // namespace
 }  // namespace numerics
