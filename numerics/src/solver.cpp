@@ -114,6 +114,8 @@ SolverStatus ptimr(std::span<const double> u, const SolverBounds& bounds, int n,
         ptimrd(w.g, w.h, w.matrix, n, m);
         ptimr0(w.matrix, w.d, w.e, w.scratch, n, m);
         ptimrp(w.d, w.e, w.lower, w.upper, w.t, n);
+        workspace.right_reflections_.resize(right_reflections_length(n));
+        right_reflections(w.matrix, n, m, workspace.right_reflections_);
         workspace.knots_ = n;
         workspace.points_ = m;
     }
@@ -153,8 +155,7 @@ SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, 
 
     // The transformed data and the right sides B^T y, as ptimrq and ptimrr give them.
     std::vector<double> y(points * vectors);
-    std::vector<double> scratch(2 * vectors + std::max(knots, points));
-    ptimrq_block(u, w.matrix, y, n, m, count, scratch);
+    ptimrq_block(u, w.matrix, y, n, m, count);
     std::vector<double> rhs(knots * vectors);
     for (std::size_t c = 0; c < vectors; ++c) rhs[c] = w.d[0] * y[c];
     for (std::size_t k = 1; k < knots; ++k) {
@@ -190,7 +191,7 @@ SolverStatus ptimr_block(std::span<const double> u, const SolverBounds& bounds, 
             p[k * vectors + c] = coef_p[k + 1] * p[(k + 1) * vectors + c] + coef_q[(k + 1) * vectors + c];
         }
     }
-    ptimrk_block(p, w.g, w.h, w.matrix, n, m, p, count, scratch);
+    ptimrk_block(p, w.g, w.h, workspace.right_reflections_, n, p, count);
     return SolverStatus::solved;
 }
 
@@ -223,8 +224,7 @@ SolverStatus ptimr_alphas(const SolverBounds& bounds, int n, int m, std::span<co
         results[c].mu2 = mu2;
         for (std::size_t k = 0; k < knots; ++k) p[k * count + c] = x[k];
     }
-    std::vector<double> scratch(2 * count + knots);
-    ptimrk_block(p, w.g, w.h, w.matrix, n, m, p, static_cast<int>(count), scratch);
+    ptimrk_block(p, w.g, w.h, workspace.right_reflections_, n, p, static_cast<int>(count));
     return SolverStatus::solved;
 }
 

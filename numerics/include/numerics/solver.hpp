@@ -101,6 +101,9 @@ private:
     // The sum of the squares of the transformed data beyond the knots, taken with the data
     // (it depends on nothing else): every new-ALPHA call reuses it.
     double unfittable_sum_ = 0.0;
+    // The right reflection vectors of the reduced problem, packed for the block
+    // back-transformations (right_reflections); taken by every full call.
+    std::vector<double> right_reflections_;
 };
 
 // Solves at alpha into p (n values) and result. u (m values, weighted like the matrix) is

@@ -84,12 +84,17 @@ void ptimrk(std::span<double> x, std::span<const double> g, std::span<const doub
 // vectors are interleaved, element k of vector c at [k * count + c], and each one gets exactly
 // the numbers that the single-vector step gives it (the same sums in the same order, the same
 // guard). ptimrq_block: y = Q^T u for m-element vectors (y may be u). ptimrk_block: p = S^-1 P x
-// for n-element vectors, x changed on the way (p may be x); scratch holds 2 count + n values.
+// for n-element vectors, x changed on the way (p may be x), with the right reflections as
+// right_reflections packs them.
 void ptimrq_block(std::span<const double> u, std::span<const double> a, std::span<double> y, int n,
-                  int m, int count, std::span<double> scratch);
+                  int m, int count);
 void ptimrk_block(std::span<double> x, std::span<const double> g, std::span<const double> h,
-                  std::span<const double> a, int n, int m, std::span<double> p, int count,
-                  std::span<double> scratch);
+                  std::span<const double> right, int n, std::span<double> p, int count);
+
+// The right reflection vectors that ptimr0 left in the rows of a, packed one after the other
+// for the back-transformation: row k's n-k-1 values for k = 0 .. n-3, n(n-1)/2 - 1 values in all.
+std::size_t right_reflections_length(int n);
+void right_reflections(std::span<const double> a, int n, int m, std::span<double> packed);
 
 // Dot product of columns i and j (0-based) of a matrix of `rows` rows stored by columns.
 double amult(std::span<const double> a, int rows, int i, int j);
