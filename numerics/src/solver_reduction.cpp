@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -38,12 +39,15 @@ double clamped(double value, bool guards) {
 
 // Turns w into the unit Householder vector that maps w onto (|w|, 0, ..., 0) and returns
 // |w|. A w that already has that form gives the zero vector, a reflection that changes
-// nothing.
-[[gnu::always_inline]] inline double make_reflection(std::span<double> w) {
+// nothing. unit_bound: whether no element of the vector exceeds 1 in magnitude, as when its
+// length is a number below the guard's cap (the scaled norm is never below the largest
+// magnitude, and rounding is monotonic).
+[[gnu::always_inline]] inline double make_reflection(std::span<double> w, bool& unit_bound) {
     const double norm = ptimr1(w);
     w[0] -= norm;
     const double length = ptimr1(w);
     for (double& value : w) value = length == 0.0 ? 0.0 : value / length;
+    unit_bound = length < huge;
     return norm;
 }
 
@@ -93,18 +97,30 @@ constexpr std::size_t product_block = 4;
     }
 }
 
-// The largest magnitude of the values; NaN when one is not a number.
+// The largest magnitude of the values; NaN when one is not a number. The maximum does not
+// depend on the order in which the values are taken: pairs of them are compared at once.
 [[gnu::always_inline]] inline double largest_magnitude(const double* values, std::size_t length) {
-    double largest = 0.0;
-    for (std::size_t k = 0; k < length; ++k) {
-        const double magnitude = std::abs(values[k]);
-        if (magnitude > largest) {
-            largest = magnitude;
-        } else if (std::isnan(magnitude)) {
-            return magnitude;
-        }
+    using Pair = double __attribute__((vector_size(16)));
+    using PairBits = long long __attribute__((vector_size(16)));
+    const PairBits magnitude_bits = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    Pair largest_pair = {0.0, 0.0};
+    PairBits not_a_number = {0, 0};
+    std::size_t k = 0;
+    for (; k + 2 <= length; k += 2) {
+        PairBits bits;
+        std::memcpy(&bits, values + k, sizeof bits);
+        const Pair magnitude = reinterpret_cast<Pair>(bits & magnitude_bits);
+        largest_pair = magnitude > largest_pair ? magnitude : largest_pair;
+        not_a_number |= magnitude != magnitude;
     }
-    return largest;
+    double largest = std::max(largest_pair[0], largest_pair[1]);
+    bool nan = (not_a_number[0] | not_a_number[1]) != 0;
+    for (; k < length; ++k) {
+        const double magnitude = std::abs(values[k]);
+        largest = std::max(largest, magnitude);
+        nan = nan || std::isnan(magnitude);
+    }
+    return nan ? std::numeric_limits<double>::quiet_NaN() : largest;
 }
 
 // One update of a column, values(k) -= term(k), with the guard of the classic builds: updated
@@ -228,9 +244,10 @@ __attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> 
         // Left reflection: zeros below the diagonal of column i, applied to the columns right
         // of it. The vector stays in column i from the diagonal down.
         const std::span<double> w = a.subspan(i + i * rows, rows - i);
-        d[i] = make_reflection(w);
+        bool unit_bound = false;
+        d[i] = make_reflection(w, unit_bound);
         const std::size_t length = rows - i;
-        const double w_largest = guards ? largest_magnitude(w.data(), length) : 0.0;
+        const double w_largest = !guards ? 0.0 : unit_bound ? 1.0 : largest_magnitude(w.data(), length);
         for (std::size_t j = i + 1; j < columns; j += product_block) {
             const std::size_t block = std::min(product_block, columns - j);
             std::array<double, product_block> tau{};
@@ -251,7 +268,8 @@ __attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> 
         const std::size_t width = columns - i - 1;
         const std::span<double> v = scratch.first(width);
         for (std::size_t j = 0; j < width; ++j) v[j] = column(i + 1 + j)[i];
-        e[i] = make_reflection(v);
+        bool right_unit_bound = false;
+        e[i] = make_reflection(v, right_unit_bound);
         for (std::size_t j = 0; j < width; ++j) column(i + 1 + j)[i] = v[j];
 
         // tau(k) = sum over j of a(k, j) v(j), accumulated column by column so that the
