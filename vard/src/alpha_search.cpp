@@ -88,7 +88,7 @@ numerics::SolverResult factorise(SolveContext& context) {
     const int nf = problem.nf;
     const int n = static_cast<int>(curve.size());
     state.q = std::min(1e10, 1000.0 * problem.r.back() * problem.r.back());
-    state.workspace = numerics::SolverWorkspace(numerics::solver_workspace_length(nf, n));
+    state.workspace.resize(numerics::solver_workspace_length(nf, n));
     state.weighted_data.assign(curve.size(), 0.0);
     numerics::ptic10(problem.design_matrix, state.workspace.writable(), state.weights, nf, n, curve.intensity,
                      state.weighted_data);

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <ctime>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "batch_data_input.hpp"
 #include "data_input.hpp"
@@ -92,6 +94,38 @@ std::optional<std::string> argument_file_name(std::string_view argument) {
     return std::string(name);
 }
 
+// The engine's two large arrays, the design matrix and the solver workspace, kept from one
+// call to the next: every call sizes them anew (filled with zeros, as fresh ones), in storage
+// that an earlier call already has, so that a front end's many calls do not allocate and
+// touch new memory each time.
+struct KeptArrays {
+    std::vector<double> design_matrix;
+    numerics::SolverWorkspace workspace{0};
+};
+
+KeptArrays& kept_arrays() {
+    static KeptArrays kept;
+    return kept;
+}
+
+// Lends the kept arrays to a job for one call and takes them back when it ends, however it ends.
+class ArrayLoan {
+public:
+    explicit ArrayLoan(JobState& job) : job_(job) {
+        job_.problem.design_matrix = std::move(kept_arrays().design_matrix);
+        job_.solution.workspace = std::move(kept_arrays().workspace);
+    }
+    ArrayLoan(const ArrayLoan&) = delete;
+    ArrayLoan& operator=(const ArrayLoan&) = delete;
+    ~ArrayLoan() {
+        kept_arrays().design_matrix = std::move(job_.problem.design_matrix);
+        kept_arrays().workspace = std::move(job_.solution.workspace);
+    }
+
+private:
+    JobState& job_;
+};
+
 BatchStatus open_output(EngineSession& session, const BatchArguments& arguments, const std::string& stamp) {
     if (names_no_output(arguments.output_file)) {
         return util::open_channel(output_channel, discarded_output, util::OpenMode::write) == 0
@@ -137,6 +171,7 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
     session.graphics_system = graphics_system_name(util::system_information().operating_system);
     session.form.ipow = 0;
     JobState job;
+    const ArrayLoan loan(job);
     const bool keeps_output = !names_no_output(arguments.output_file);
     discard_output_records(!keeps_output);
     load_call_table(session, arguments);

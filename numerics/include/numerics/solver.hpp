@@ -70,6 +70,14 @@ public:
 
     std::size_t size() const noexcept { return values_.size(); }
 
+    // Makes it `length` zeros with nothing reduced in it, as a new workspace of that length,
+    // in the storage it already has when that is large enough.
+    void resize(std::size_t length) {
+        values_.assign(length, 0.0);
+        knots_ = 0;
+        points_ = 0;
+    }
+
     // The array for writing: the weighted matrix before a full call, or scratch room for
     // other work of the job. Whatever is written makes the reduced problem unusable, so the
     // next solve must be a full call.
