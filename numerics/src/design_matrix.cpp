@@ -107,7 +107,10 @@ void pticrf(std::span<double> a, std::span<const double> r, std::span<const doub
                   [&](double si, double rj) { return ak2(si, rj, bs, nbeam, prof, form, sefun); });
 }
 
-void pticr3(std::span<const double> a, std::span<const double> x, std::span<double> y) {
+// Compiled for AVX2 and for the baseline (see solver_reduction.cpp): the same operations on
+// every value, more of them at a time.
+__attribute__((target_clones("avx2", "default"))) void pticr3(std::span<const double> a, std::span<const double> x,
+                                                              std::span<double> y) {
     const std::size_t nrows = y.size();
     if (a.size() < nrows * x.size()) {
         throw std::invalid_argument("pticr3: matrix smaller than its shape");

@@ -35,9 +35,29 @@ double alfa1(int n, int m, double q, double hr, std::span<const double> aw) {
     }
     constexpr double highest = 1e25;
     const auto rows = static_cast<std::size_t>(m);
-    // Column by column: each column's sum of squares is formed first, then added.
+    // Column by column: each column's sum of squares is formed first, then added. Four columns'
+    // sums run side by side, each still term by term, and are added in column order.
     double frobenius = 0.0;
-    for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {
+    const auto columns = static_cast<std::size_t>(n);
+    std::size_t j = 0;
+    for (; j + 4 <= columns; j += 4) {
+        const double* c0 = aw.data() + j * rows;
+        const double* c1 = c0 + rows;
+        const double* c2 = c1 + rows;
+        const double* c3 = c2 + rows;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (std::size_t k = 0; k < rows; ++k) {
+            s0 += c0[k] * c0[k];
+            s1 += c1[k] * c1[k];
+            s2 += c2[k] * c2[k];
+            s3 += c3[k] * c3[k];
+        }
+        frobenius += s0;
+        frobenius += s1;
+        frobenius += s2;
+        frobenius += s3;
+    }
+    for (; j < columns; ++j) {
         double column = 0.0;
         for (std::size_t k = 0; k < rows; ++k) column += aw[k + j * rows] * aw[k + j * rows];
         frobenius += column;
