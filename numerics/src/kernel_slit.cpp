@@ -46,15 +46,16 @@ double wavelength_sum(double q, int m, const BasisFunctionTable& form,
 }  // namespace
 
 double ak(double s, double r, const BasisFunctionTable& form, const SmearingProfiles& sefun) {
-    const int m = profile_stride(s, r);
+    // The profile stride only for the smearings that sum over a profile: an unsmeared kernel
+    // is a table lookup, and the stride would cost it a logarithm.
     switch (sefun.ismear) {
-        case 2: return akl(s, r, m, form, sefun);
-        case 3: return akh(s, r, m, form, sefun);
+        case 2: return akl(s, r, profile_stride(s, r), form, sefun);
+        case 3: return akh(s, r, profile_stride(s, r), form, sefun);
         case 4: return akx(s, r, form, sefun);
-        case 5: return akhl(s, r, m, form, sefun);
-        case 6: return akxl(s, r, m, form, sefun);
-        case 7: return akxh(s, r, m, form, sefun);
-        case 8: return akxhl(s, r, 2 * m, form, sefun);
+        case 5: return akhl(s, r, profile_stride(s, r), form, sefun);
+        case 6: return akxl(s, r, profile_stride(s, r), form, sefun);
+        case 7: return akxh(s, r, profile_stride(s, r), form, sefun);
+        case 8: return akxhl(s, r, 2 * profile_stride(s, r), form, sefun);
         default: return fp(form, s * r);
     }
 }
