@@ -37,15 +37,63 @@ double clamped(double value, bool guards) {
     return value;
 }
 
+// The largest magnitude among the values that are numbers; the lowest double when there is
+// none. The maximum does not depend on the order in which the values are taken: pairs of
+// them are compared at once.
+[[gnu::always_inline]] inline double largest_number_magnitude(std::span<const double> values) {
+    using Pair = double __attribute__((vector_size(16)));
+    using PairBits = long long __attribute__((vector_size(16)));
+    const PairBits magnitude_bits = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    constexpr double lowest = std::numeric_limits<double>::lowest();
+    Pair largest_pair = {lowest, lowest};
+    std::size_t k = 0;
+    for (; k + 2 <= values.size(); k += 2) {
+        PairBits bits;
+        std::memcpy(&bits, values.data() + k, sizeof bits);
+        const Pair magnitude = reinterpret_cast<Pair>(bits & magnitude_bits);
+        largest_pair = magnitude > largest_pair ? magnitude : largest_pair;
+    }
+    double largest = std::max(largest_pair[0], largest_pair[1]);
+    for (; k < values.size(); ++k) largest = std::max(largest, std::abs(values[k]));
+    return largest;
+}
+
+// The running maximum of ptimr1 over a first magnitude and the rest, whose numbers' largest
+// magnitude is given: the classic builds start at the first magnitude, so a first one that is
+// not a number stays the maximum; the modular build starts below every value and passes over
+// it. A magnitude that is not a number later on never displaces the maximum.
+[[gnu::always_inline]] inline double norm_maximum(double first, double rest) {
+    if (std::isnan(first)) {
+        return util::build_variant().norm_maximum_from_lowest ? rest : first;
+    }
+    return std::max(first, rest);
+}
+
+// ptimr1's norm of x with its running maximum given: the sum of the squared ratios, term by
+// term, capped at 1e30 where the build guards it.
+[[gnu::always_inline]] inline double scaled_norm(std::span<const double> x, double largest) {
+    if (largest == 0.0) return 0.0;
+    double sum = 0.0;
+    for (const double value : x) {
+        const double ratio = value / largest;
+        sum += ratio * ratio;
+    }
+    const double norm = largest * std::sqrt(sum);
+    return overflow_guards() ? std::min(huge, norm) : norm;
+}
+
 // Turns w into the unit Householder vector that maps w onto (|w|, 0, ..., 0) and returns
 // |w|. A w that already has that form gives the zero vector, a reflection that changes
 // nothing. unit_bound: whether no element of the vector exceeds 1 in magnitude, as when its
 // length is a number below the guard's cap (the scaled norm is never below the largest
 // magnitude, and rounding is monotonic).
 [[gnu::always_inline]] inline double make_reflection(std::span<double> w, bool& unit_bound) {
-    const double norm = ptimr1(w);
+    // Both norms are ptimr1's; the rest of w, past its first element, is the same for both, so
+    // its largest magnitude is taken once.
+    const double rest = largest_number_magnitude(w.subspan(1));
+    const double norm = scaled_norm(w, norm_maximum(std::abs(w[0]), rest));
     w[0] -= norm;
-    const double length = ptimr1(w);
+    const double length = scaled_norm(w, norm_maximum(std::abs(w[0]), rest));
     for (double& value : w) value = length == 0.0 ? 0.0 : value / length;
     unit_bound = length < huge;
     return norm;
@@ -207,18 +255,7 @@ void ptimrd(std::span<const double> g, std::span<const double> h, std::span<doub
 
 double ptimr1(std::span<const double> x) {
     if (x.empty()) return 0.0;
-    double largest = util::build_variant().norm_maximum_from_lowest
-                         ? std::numeric_limits<double>::lowest()
-                         : std::abs(x[0]);
-    for (const double value : x) largest = std::max(largest, std::abs(value));
-    if (largest == 0.0) return 0.0;
-    double sum = 0.0;
-    for (const double value : x) {
-        const double ratio = value / largest;
-        sum += ratio * ratio;
-    }
-    const double norm = largest * std::sqrt(sum);
-    return overflow_guards() ? std::min(huge, norm) : norm;
+    return scaled_norm(x, norm_maximum(std::abs(x[0]), largest_number_magnitude(x.subspan(1))));
 }
 
 // Compiled twice, for processors with AVX2 and for the others, the one that fits chosen at load
