@@ -138,6 +138,14 @@ numerics::SolverResult factorise(SolveContext& context) {
 std::vector<ScanEntry> scan(SolveContext& context, const numerics::SolverResult& first,
                             const detail::AlphaPlot& plot) {
     std::vector<ScanEntry> counted;
+    // The ALPHA values of the trials after the first, solved together before any is scored: the
+    // scan's values do not depend on its scores, and a pair the scan stops before is not used.
+    std::vector<double> later_alphas;
+    for (double next = context.state.scan_top * scan_factor; later_alphas.size() + 1 < max_scan_trials;
+         next *= scan_factor) {
+        later_alphas.push_back(next);
+    }
+    const detail::SolvedPairs later = detail::solve_pairs(context, later_alphas);
     double alpha = context.state.scan_top;
     for (int k = 1; k <= max_scan_trials; ++k) {
         double total = 0.0;
@@ -151,7 +159,7 @@ std::vector<ScanEntry> scan(SolveContext& context, const numerics::SolverResult&
             detail::write_alpha_table_header();
             total = detail::score_solution(context, alpha, first);
         } else {
-            total = detail::evaluate_alpha(context, alpha);
+            total = detail::score_solutions(context, detail::use_pair(context, later, static_cast<std::size_t>(k - 2)));
         }
         detail::write_alpha_table_row(alpha, context.vardexp);
         if (total == 0.0) break;

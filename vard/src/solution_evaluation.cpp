@@ -53,26 +53,41 @@ void solve_block(SolveContext& context, std::span<const double> u, int count, do
     }
 }
 
-numerics::SolverResult solve_pair(SolveContext& context, double alpha) {
-    SolutionState& state = context.state;
-    const std::array<double, 2> alphas = {alpha, alpha * second_alpha_factor};
-    const auto knots = static_cast<std::size_t>(context.problem.nf);
-    std::vector<double> solutions(knots * alphas.size());
-    std::array<numerics::SolverResult, 2> results{};
+SolvedPairs solve_pairs(SolveContext& context, std::span<const double> alphas) {
+    std::vector<double> both;
+    for (const double alpha : alphas) {
+        both.push_back(alpha);
+        both.push_back(alpha * second_alpha_factor);
+    }
+    SolvedPairs solved;
+    solved.pairs = alphas.size();
+    solved.knots.resize(static_cast<std::size_t>(context.problem.nf) * both.size());
+    solved.results.resize(both.size());
     const numerics::SolverStatus status =
         numerics::ptimr_alphas(solver_bounds(context), context.problem.nf, static_cast<int>(context.curve.size()),
-                               alphas, solutions, results, state.workspace);
+                               both, solved.knots, solved.results, context.state.workspace);
     if (status != numerics::SolverStatus::solved) {
         detail::fail_job("VARD: the regularised problem has no solution: " +
                          std::string(numerics::solver_status_text(status)));
     }
+    return solved;
+}
+
+numerics::SolverResult use_pair(SolveContext& context, const SolvedPairs& solved, std::size_t i) {
+    SolutionState& state = context.state;
+    const std::size_t lanes = 2 * solved.pairs;
     const std::span<double> p = free_knots(context, state.p);
     const std::span<double> p2 = free_knots(context, state.p2);
-    for (std::size_t k = 0; k < knots; ++k) {
-        p[k] = solutions[2 * k];
-        p2[k] = solutions[2 * k + 1];
+    for (std::size_t k = 0; k < p.size(); ++k) {
+        p[k] = solved.knots[k * lanes + 2 * i];
+        p2[k] = solved.knots[k * lanes + 2 * i + 1];
     }
-    return results[0];
+    return solved.results[2 * i];
+}
+
+numerics::SolverResult solve_pair(SolveContext& context, double alpha) {
+    const std::array<double, 1> alphas = {alpha};
+    return use_pair(context, solve_pairs(context, alphas), 0);
 }
 
 double score_solutions(SolveContext& context, const numerics::SolverResult& result) {

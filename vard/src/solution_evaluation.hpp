@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "numerics/solver.hpp"
 #include "solution.hpp"
@@ -28,8 +29,21 @@ numerics::SolverResult solve_at(SolveContext& context, std::span<const double> u
 // no solution ends the program as solve_at does.
 void solve_block(SolveContext& context, std::span<const double> u, int count, double alpha, std::span<double> p);
 
-// Solves the weighted data at alpha into p and at the second alpha (1.01 alpha) into p2 together,
-// each exactly as its own new-ALPHA solve_at would; returns the result of the first.
+// Solutions of the weighted data at several ALPHA values and at the second alpha (1.01 times)
+// of each, solved together, each exactly as its own new-ALPHA solve_at would give it.
+struct SolvedPairs {
+    std::size_t pairs = 0;
+    // Free knot k of solution l at knots[k * 2 pairs + l]; pair i is solutions 2i (ALPHA) and
+    // 2i + 1 (the second alpha).
+    std::vector<double> knots;
+    std::vector<numerics::SolverResult> results;
+};
+SolvedPairs solve_pairs(SolveContext& context, std::span<const double> alphas);
+// Puts pair i's solutions into p and p2; returns the result of the first.
+numerics::SolverResult use_pair(SolveContext& context, const SolvedPairs& solved, std::size_t i);
+
+// Solves the weighted data at alpha into p and at the second alpha (1.01 alpha) into p2 together;
+// returns the result of the first.
 numerics::SolverResult solve_pair(SolveContext& context, double alpha);
 
 // Scores the solutions p and p2 just solved at alpha and 1.01 alpha, with the result of the first:
