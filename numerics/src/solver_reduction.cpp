@@ -277,28 +277,50 @@ __attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> 
     double unguarded_bound = 0.0;
     const auto bound = [&](std::size_t j) -> double& { return guards ? bounds[j] : unguarded_bound; };
 
-    for (std::size_t i = 0; i < columns; ++i) {
-        // Left reflection: zeros below the diagonal of column i, applied to the columns right
-        // of it. The vector stays in column i from the diagonal down.
+    // Left reflection of step i: zeros below the diagonal of column i. Its vector stays in
+    // column i from the diagonal down; w_largest bounds its magnitudes for the guard.
+    double w_largest = 0.0;
+    const auto left_vector = [&](std::size_t i) {
         const std::span<double> w = a.subspan(i + i * rows, rows - i);
         bool unit_bound = false;
         d[i] = make_reflection(w, unit_bound);
-        const std::size_t length = rows - i;
-        const double w_largest = !guards ? 0.0 : unit_bound ? 1.0 : largest_magnitude(w.data(), length);
-        for (std::size_t j = i + 1; j < columns; j += product_block) {
-            const std::size_t block = std::min(product_block, columns - j);
+        w_largest = !guards ? 0.0 : unit_bound ? 1.0 : largest_magnitude(w.data(), w.size());
+        return w;
+    };
+    // The left reflection w applied to the columns [first, last), four at a time.
+    const auto apply_left = [&](std::span<const double> w, std::size_t first, std::size_t last) {
+        const std::size_t i = rows - w.size();
+        for (std::size_t j = first; j < last; j += product_block) {
+            const std::size_t block = std::min(product_block, last - j);
             std::array<double, product_block> tau{};
-            column_products(a.data() + i + j * rows, rows, block, w.data(), length, tau);
+            column_products(a.data() + i + j * rows, rows, block, w.data(), w.size(), tau);
             for (std::size_t b = 0; b < block; ++b) {
-                subtract_multiple(column(j + b) + i, w.data(), length, 2 * tau[b], w_largest, bound(j + b), guards);
+                subtract_multiple(column(j + b) + i, w.data(), w.size(), 2 * tau[b], w_largest, bound(j + b), guards);
             }
         }
+    };
+    // The right reflection of step i (its vector in row i, its products tau(k) of the rows
+    // below) applied to the columns [first, last).
+    const auto apply_right = [&](std::size_t i, const double* tau, double tau_largest, std::size_t first,
+                                 std::size_t last) {
+        for (std::size_t j = first; j < last; ++j) {
+            subtract_products(column(j) + i + 1, tau, rows - i - 1, column(j)[i], tau_largest, bound(j), guards);
+        }
+    };
 
-        if (i + 1 == columns) break;
+    // Each column takes its updates in the order of the steps: the left reflection of step
+    // i, then the right reflection of step i, then the left reflection of step i + 1. The
+    // right reflection of step i and the left one of step i + 1 go through the columns
+    // together, four at a time, while a column is at hand; the left vector of step i + 1 is
+    // formed first, from column i + 1 as the right reflection leaves it.
+    apply_left(left_vector(0), 1, columns);
+    for (std::size_t i = 0; i + 1 < columns; ++i) {
         if (i + 2 == columns) {
-            // Nothing left to reflect: the last super-diagonal element keeps its sign.
+            // Nothing left to reflect on the right: the last super-diagonal element keeps its
+            // sign, and the last column's reflection has no column to act on.
             e[i] = column(i + 1)[i];
-            continue;
+            left_vector(i + 1);
+            break;
         }
         // Right reflection: zeros right of the super-diagonal of row i, applied to the rows
         // below it. The vector is formed contiguously and stays in row i.
@@ -324,8 +346,12 @@ __attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> 
             for (std::size_t k = 0; k < below; ++k) tau[k] += source[k] * vj;
         }
         const double tau_largest = guards ? largest_magnitude(tau, below) : 0.0;
-        for (std::size_t j = i + 1; j < columns; ++j) {
-            subtract_products(column(j) + i + 1, tau, below, column(j)[i], tau_largest, bound(j), guards);
+        apply_right(i, tau, tau_largest, i + 1, i + 2);
+        const std::span<double> next_w = left_vector(i + 1);
+        for (std::size_t first = i + 2; first < columns; first += product_block) {
+            const std::size_t last = std::min(first + product_block, columns);
+            apply_right(i, tau, tau_largest, first, last);
+            apply_left(next_w, first, last);
         }
     }
 }
