@@ -50,3 +50,34 @@ time_runs() {
     if [[ -z "$best" ]] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$seconds; fi
   done
 }
+
+# The CPU seconds (user + system) of one run of the command in `work`, its output discarded.
+cpu_seconds() {
+  local TIMEFORMAT='%3U %3S'
+  { time (cd "$work" && "$@" </dev/null >/dev/null 2>&1); } 2>&1 | awk '{ printf "%.3f", $1 + $2 }'
+}
+
+# The median of the numbers given as arguments.
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Runs the command `run_one PROGRAM` for the program and, when a baseline program is given, for
+# the baseline in turn (A B A B ...), `repetitions` times each, and prints the median CPU
+# seconds of each and their ratio. Taking them in turn keeps the comparison fair while the
+# machine's speed drifts.
+#   compare_cpu LABEL run_one PROGRAM [BASELINE]
+compare_cpu() {
+  local label=$1 run_one=$2 a=$3 b=${4:-} run a_median b_median
+  local -a a_times=() b_times=()
+  for ((run = 1; run <= repetitions; run++)); do
+    a_times+=("$(cpu_seconds "$run_one" "$a")")
+    if [[ -n "$b" ]]; then b_times+=("$(cpu_seconds "$run_one" "$b")"); fi
+  done
+  a_median=$(median "${a_times[@]}")
+  echo "$label: median CPU $a_median s over $repetitions runs (user + system)"
+  if [[ -n "$b" ]]; then
+    b_median=$(median "${b_times[@]}")
+    echo "$label, baseline: median CPU $b_median s; ratio $(awk -v a="$a_median" -v b="$b_median" 'BEGIN { printf "%.3f", a / b }')"
+  fi
+}
