@@ -134,6 +134,8 @@ std::optional<std::string> read_wavelength_table(beam_profile& profile) {
     if (!std::isfinite(x.back())) return "the wavelength grid does not end at a finite wavelength";
     if (m == 1) {
         if (!(weights[0] > 0.0)) return "the single wavelength weight is not positive";
+        // The engine moves the grid's middle, here the node, to 1: the step scales by 1 / x0.
+        if (!std::isfinite(step / x0)) return "the wavelength step is too large for the first wavelength";
     } else {
         const double area = numerics::trap(x, weights);
         if (!positive_finite(area)) return "the wavelength weights have no positive area";

@@ -33,7 +33,9 @@ void wavelength_smearing::profile_range(double fwhm) {
 bool wavelength_smearing::normalise_profile() {
     if (n() == 0) return false;
     const double middle = x0() + (n() - 1) * step() / 2;
-    if (!std::isfinite(middle) || !(middle > 0.0)) return false;
+    // The step of a single node far below it would leave the doubles, and the node's
+    // position, x0 + 0 times that step, would be no number.
+    if (!std::isfinite(middle) || !(middle > 0.0) || !std::isfinite(step() / middle)) return false;
     const wavelength_smearing before = *this;
     rescale_grid(middle);
     if (divide_by_area()) return true;

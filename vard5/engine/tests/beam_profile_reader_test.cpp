@@ -117,6 +117,8 @@ TEST_F(BeamProfileFile, RefusesMalformedFiles) {
         {"weight only at the ends", image + "3 0.9 0.1\n1 0 1\n", "all 0 between the end nodes"},
         {"single weight 0", image + "1 1 0.01\n0\n", "the single wavelength weight is not positive"},
         {"grid beyond the doubles", image + "3 1 1e308\n0 1 0\n", "the wavelength grid does not end"},
+        // Moved to 1, the node would take a step of 2e308 and lie at 1 + 0 times infinity.
+        {"single node far below its step", image + "1 1e-308 2\n1\n", "the wavelength step is too large"},
     };
     for (const refused_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,6 +90,19 @@ TEST(WavelengthSmearing, NormalisationMovesTheMiddleToOne) {
     EXPECT_NEAR(area(wavelength), 1.0, 1e-12);
 }
 
+// A single node of a file's table far below its step: moving it to 1 would take the step
+// beyond the doubles and put the node at 1 + 0 times infinity, which is no number.
+TEST(WavelengthSmearing, NormalisationRefusesAStepThatLeavesTheDoubles) {
+    wavelength_smearing wavelength;
+    wavelength.set_table(1e-308, 2.0, {1.0});
+    EXPECT_FALSE(wavelength.normalise_profile());
+    ASSERT_EQ(wavelength.n(), 1);
+    EXPECT_EQ(wavelength.x0(), 1e-308);
+    EXPECT_EQ(wavelength.step(), 2.0);
+    EXPECT_EQ(wavelength.x()[0], 1e-308);
+    EXPECT_EQ(wavelength.weights()[0], 1.0);
+}
+
 TEST(SmearingProfile, NormalisationRefusesTablesWithoutPositiveArea) {
     struct refusal_case {
         std::string name;

@@ -73,7 +73,8 @@ public:
     double fwhm() const { return fwhm_; }
 
     // Moves the grid's middle to 1 (so that the relative wavelengths average to 1), then
-    // scales to unit area.
+    // scales to unit area. Also false, the table unchanged, when the moved step is not a
+    // finite number (a single node far below its step).
     [[nodiscard]] bool normalise_profile() override;
     // "FWHM of wavelength distribution [0.0-1.0)?", default 0.0, 0 <= fwhm <= 0.999999.
     void query_parameters() override;

@@ -50,8 +50,10 @@ struct beam_profile_refusal {
 // positive finite number; a row with a missing value or one that is not a finite number; an
 // image that sums to 0 or whose radial profile has no weight outside its centre; a
 // wavelength count below 1 or above max_wavelength_count, or of 2 (two end nodes carry no
-// weight); a first wavelength or a step that is not a positive finite number; missing or
-// non-finite weights; weights of no positive area or with nothing between the end nodes.
+// weight); a first wavelength or a step that is not a positive finite number, a grid that
+// does not end at a finite wavelength, or a single node whose step over its wavelength is
+// not finite; missing or non-finite weights; weights of no positive area or with nothing
+// between the end nodes.
 // A file that ends after the image, or whose wavelength line cannot be read, has no table.
 std::variant<beam_profile, beam_profile_refusal> read_beam_profile(const std::string& path);
 
