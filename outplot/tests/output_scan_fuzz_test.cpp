@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "outplot/run_intensity.hpp"
 #include "outplot/run_lines.hpp"
 #include "outplot/run_scan.hpp"
+#include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
 #include "util/channel_numbers.hpp"
 
@@ -21,8 +20,8 @@
 // run chosen, its intensity section and distribution table read, the area taken, the curve
 // files written) and must give consistent curves and files, without a read outside an array
 // or undefined behaviour, which the sanitizer build checks. The number of files is 2000, or
-// OUTPLOT_SCAN_FUZZ_EXECUTIONS for a longer run under the sanitizers:
-//   OUTPLOT_SCAN_FUZZ_EXECUTIONS=100000 build-sanitize/tests/outplot_tests --gtest_filter='OutputScanFuzz.*'
+// SAS_FUZZ_EXECUTIONS for a longer run under the sanitizers:
+//   SAS_FUZZ_EXECUTIONS=100000 build-sanitize/tests/outplot_tests --gtest_filter='OutputScanFuzz.*'
 // The mutations follow a fixed seed, so a failure shows again with the file it prints.
 
 namespace {
@@ -81,44 +80,6 @@ const std::vector<std::string>& tokens() {
     return list;
 }
 
-std::string mutated(std::string text, std::mt19937& random) {
-    const auto pick = [&random](std::size_t size) {
-        return size == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
-    };
-    static const std::string characters = "0123456789-+.eEdD,=' \n\tSRJP()x";
-    const int mutations = std::uniform_int_distribution<int>(1, 4)(random);
-    for (int k = 0; k < mutations; ++k) {
-        const std::size_t at = pick(text.size() + 1);
-        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
-            case 0:  // replace a character
-                if (!text.empty()) text[pick(text.size())] = characters[pick(characters.size())];
-                break;
-            case 1:  // insert a token
-                text.insert(at, tokens()[pick(tokens().size())]);
-                break;
-            case 2:  // delete a span
-                text.erase(at, std::uniform_int_distribution<std::size_t>(1, 12)(random));
-                break;
-            case 3: {  // repeat a line
-                const std::size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
-                const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
-                const std::size_t end = text.find('\n', from);
-                text.insert(from, text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
-                break;
-            }
-            default:  // cut the file
-                text.resize(at);
-                break;
-        }
-    }
-    return text;
-}
-
-long executions_asked() {
-    const char* text = std::getenv("OUTPLOT_SCAN_FUZZ_EXECUTIONS");
-    return text != nullptr ? std::max(1L, std::atol(text)) : 2000L;
-}
-
 std::size_t line_count(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -165,13 +126,15 @@ protected:
 };
 
 TEST_F(OutputScanFuzz, DamagedOutputFilesGiveConsistentCurvesAndFiles) {
-    const long executions = executions_asked();
-    std::mt19937 random(20240613u);
+    const long executions = test_support::fuzz_executions(2000);
+    // Replaced characters are those of the file's numbers, separators and column titles.
+    test_support::Mutator mutator(20240613u, tokens());
+    mutator.replacing_from("0123456789-+.eEdD,=' \n\tSRJP()x");
     long runs_shown = 0;
     long refused = 0;
     for (long k = 0; k < executions; ++k) {
         const std::string& seed = seed_files()[static_cast<std::size_t>(k) % seed_files().size()];
-        const std::string content = mutated(seed, random);
+        const std::string content = mutator.mutated(seed);
         std::filesystem::remove(input_);
         test_support::write_file(input_, content);
         int open_error = 0;

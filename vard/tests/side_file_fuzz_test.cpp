@@ -161,16 +161,6 @@ const std::vector<std::string> kernel_pieces = {
     bytes_of(5e-324),                   bytes_of(HUGE_VAL),                bytes_of(std::nan("")),
     std::string(4, '\0'),               std::string(8, '\xff')};
 
-// Overwrites a field-sized piece in place, so that the records keep their lengths more often
-// than insertions let them.
-std::string overwritten(std::string bytes, test_support::Mutator& mutator) {
-    const std::string& piece = kernel_pieces[mutator.below(kernel_pieces.size())];
-    if (bytes.size() < piece.size()) return bytes;
-    const std::size_t at = mutator.below(bytes.size() - piece.size() + 1);
-    bytes.replace(at, piece.size(), piece);
-    return bytes;
-}
-
 TEST(KernelFileFuzz, DamagedFilesAreRefusedOrFitTheJob) {
     const std::vector<std::string> seeds = {kernel_seed(monodisperse), kernel_seed(long_cylinders)};
     test_support::Mutator mutator(20261219u, kernel_pieces);
@@ -180,7 +170,9 @@ TEST(KernelFileFuzz, DamagedFilesAreRefusedOrFitTheJob) {
     long read = 0;
     for (long k = 0; k < executions; ++k) {
         const std::string& seed = seeds[static_cast<std::size_t>(k) % seeds.size()];
-        const std::string bytes = mutator.below(2) == 0 ? overwritten(seed, mutator) : mutator.mutated(seed);
+        // Half the files get one value overwritten in place, so that the records keep their
+        // lengths more often than insertions let them.
+        const std::string bytes = mutator.below(2) == 0 ? mutator.overwritten(seed) : mutator.mutated(seed);
         write_bytes(path, bytes);
         KernelFile file;
         ASSERT_EQ(file.open(path, KernelFile::Mode::read), 0);

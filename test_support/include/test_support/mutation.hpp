@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -12,7 +11,7 @@
 // run: every run sees the same inputs, so a failure shows again with the input it prints.
 //
 // A loop runs `light` inputs in the regular test run. A dedicated run under the sanitizers
-// asks for more through the environment:
+// asks every loop for more through one variable:
 //   SAS_FUZZ_EXECUTIONS=100000 build-sanitize/tests/<tests> --gtest_filter='*Fuzz*'
 
 namespace test_support {
@@ -31,15 +30,29 @@ public:
     // keywords), inserted whole by some of the mutations.
     Mutator(std::uint32_t seed, std::vector<std::string> pieces) : random_(seed), pieces_(std::move(pieces)) {}
 
-    // One to four edits of the input: a byte replaced by any byte, a piece inserted, a span
-    // erased, a span repeated elsewhere, a line repeated, or the rest cut off.
+    // Replaced bytes are drawn from `alphabet` instead of from all 256 values: a text reader
+    // whose numbers and separators use few characters then sees more inputs that almost parse.
+    Mutator& replacing_from(std::string alphabet) {
+        alphabet_ = std::move(alphabet);
+        return *this;
+    }
+
+    // Adds to the edits of mutated() a piece written over a field of `width` bytes (see
+    // overwritten()), for files of fixed-width fields whose columns should mostly stay put.
+    Mutator& overwriting_fields(std::size_t width) {
+        field_width_ = width;
+        return *this;
+    }
+
+    // One to four edits of the input: a byte replaced, a piece inserted, a span erased, a span
+    // repeated elsewhere, a line repeated, the rest cut off, or (when asked) a field overwritten.
     std::string mutated(std::string text) {
         const std::size_t edits = 1 + below(4);
         for (std::size_t k = 0; k < edits; ++k) {
             const std::size_t at = below(text.size() + 1);
-            switch (below(6)) {
+            switch (below(field_width_ > 0 ? 7 : 6)) {
                 case 0:
-                    if (at < text.size()) text[at] = static_cast<char>(below(256));
+                    if (at < text.size()) text[at] = replacement();
                     break;
                 case 1:
                     if (!pieces_.empty()) text.insert(at, pieces_[below(pieces_.size())]);
@@ -55,12 +68,26 @@ public:
                     text.insert(from, text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
                     break;
                 }
-                default:
+                case 5:
                     // Cutting is rarer than the other edits, so that most inputs keep their end.
                     if (below(4) == 0) text.resize(at);
                     break;
+                default: text = overwritten(std::move(text)); break;
             }
         }
+        return text;
+    }
+
+    // One piece written over the input in place, so that the input keeps its length and its
+    // records their positions: the piece is padded with blanks or cut to the field width when
+    // one is set, and written at its own length otherwise. An input shorter than that is
+    // returned as it is.
+    std::string overwritten(std::string text) {
+        if (pieces_.empty()) return text;
+        std::string field = pieces_[below(pieces_.size())];
+        if (field_width_ > 0) field.resize(field_width_, ' ');
+        if (text.size() < field.size()) return text;
+        text.replace(below(text.size() - field.size() + 1), field.size(), field);
         return text;
     }
 
@@ -68,8 +95,15 @@ public:
     std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
 
 private:
+    char replacement() {
+        if (alphabet_.empty()) return static_cast<char>(below(256));
+        return alphabet_[below(alphabet_.size())];
+    }
+
     std::mt19937 random_;
     std::vector<std::string> pieces_;
+    std::string alphabet_;
+    std::size_t field_width_ = 0;
 };
 
 }  // namespace test_support

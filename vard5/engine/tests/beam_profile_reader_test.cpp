@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <random>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "smearing_systems.hpp"
+#include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
 #include "vard5/spot_function.hpp"
 
@@ -136,9 +136,8 @@ TEST_F(BeamProfileFile, RefusesMalformedFiles) {
 // Mutations of well-formed files: every file is either refused with a reason, or accepted
 // with contents that a spot function can be prepared with and evaluated on, without a read
 // outside an array, a division by zero or a kernel argument beyond the table. The number of
-// files is 3000, or VARD5_BEAM_FUZZ_EXECUTIONS for a longer run under the sanitizers:
-//   VARD5_BEAM_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests
-//       --gtest_filter='BeamProfileFile.Mutated*'
+// files is 3000, or SAS_FUZZ_EXECUTIONS for a longer run under the sanitizers:
+//   SAS_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests --gtest_filter='BeamProfileFileFuzz.*'
 // The mutations follow a fixed seed, so a failure shows again with the file it prints.
 
 const std::vector<std::string>& seed_files() {
@@ -158,40 +157,6 @@ const std::vector<std::string>& tokens() {
         "0.5", "99999",    "100000", "1e9", "\n",         " ",           "abc",        "'",          "1.0d0",
     };
     return list;
-}
-
-std::string mutated(std::string text, std::mt19937& random) {
-    const auto pick = [&random](std::size_t size) {
-        return size == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
-    };
-    static const std::string characters = "0123456789-+.eE,/* \n\tnaif'x";
-    const int mutations = std::uniform_int_distribution<int>(1, 4)(random);
-    for (int k = 0; k < mutations; ++k) {
-        const std::size_t at = pick(text.size() + 1);
-        switch (std::uniform_int_distribution<int>(0, 4)(random)) {
-            case 0:  // replace a character
-                if (!text.empty()) text[pick(text.size())] = characters[pick(characters.size())];
-                break;
-            case 1:  // insert a token
-                text.insert(at, " " + tokens()[pick(tokens().size())] + " ");
-                break;
-            case 2:  // delete a span
-                text.erase(at, std::uniform_int_distribution<std::size_t>(1, 8)(random));
-                break;
-            case 3: {  // repeat a line
-                const std::size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
-                const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
-                const std::size_t end = text.find('\n', from);
-                const std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1);
-                text.insert(from, line);
-                break;
-            }
-            default:  // cut the file
-                text.resize(at);
-                break;
-        }
-    }
-    return text;
 }
 
 // The largest kernel argument a prepared spot function may reach, from the file's values.
@@ -238,19 +203,22 @@ void check_accepted(const beam_profile& profile) {
     }
 }
 
-long executions_asked() {
-    const char* text = std::getenv("VARD5_BEAM_FUZZ_EXECUTIONS");
-    return text != nullptr ? std::max(1L, std::atol(text)) : 3000L;
-}
+// The loop's own name, so that one filter picks every fuzz loop of the suite.
+class BeamProfileFileFuzz : public BeamProfileFile {};
 
-TEST_F(BeamProfileFile, MutatedFilesAreReadOrRefusedSafely) {
-    const long executions = executions_asked();
-    std::mt19937 random(20240611u);
+TEST_F(BeamProfileFileFuzz, MutatedFilesAreReadOrRefusedSafely) {
+    const long executions = test_support::fuzz_executions(3000);
+    // Tokens go in as words of their own, between blanks; replaced characters are those of
+    // the file's numbers and list-directed separators.
+    std::vector<std::string> words;
+    for (const std::string& token : tokens()) words.push_back(" " + token + " ");
+    test_support::Mutator mutator(20240611u, std::move(words));
+    mutator.replacing_from("0123456789-+.eE,/* \n\tnaif'x");
     long accepted = 0;
     long refused = 0;
     for (long k = 0; k < executions; ++k) {
         const std::string& seed = seed_files()[static_cast<std::size_t>(k) % seed_files().size()];
-        const std::string content = mutated(seed, random);
+        const std::string content = mutator.mutated(seed);
         const auto result = read(content);
         if (const auto* profile = std::get_if<beam_profile>(&result)) {
             ++accepted;

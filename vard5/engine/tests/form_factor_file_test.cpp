@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "console_answers.hpp"
+#include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
 #include "vard5/system_kinds.hpp"
 
@@ -142,9 +141,8 @@ TEST(FormFactorFile, MalformedFilesAreRefusedWithTheReasonAndLeaveTheSystemAlone
 // Mutations of well-formed files: every file is either refused with a reason, leaving the
 // system without a table, or accepted with a table that the kernel interpolates to finite
 // values over its whole range, without a read outside the table. The number of files is
-// 3000, or VARD5_FORM_FACTOR_FUZZ_EXECUTIONS for a longer run under the sanitizers:
-//   VARD5_FORM_FACTOR_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests
-//       --gtest_filter='FormFactorFile.Mutated*'
+// 3000, or SAS_FUZZ_EXECUTIONS for a longer run under the sanitizers:
+//   SAS_FUZZ_EXECUTIONS=100000 build-sanitize/tests/vard5_engine_tests --gtest_filter='FormFactorFileFuzz.*'
 // The mutations follow a fixed seed, so a failure shows again with the file it prints.
 
 const std::vector<std::string>& form_factor_seeds() {
@@ -164,46 +162,6 @@ const std::vector<std::string>& form_factor_tokens() {
         ",",          "/",          "3*",       "\n",        " ",          "abc",        "1.0d0",
         "9.999E+307", "-9.999E+307", "1.000E-99", "         ", "1.000E+00", "0.5",        "99999999999"};
     return tokens;
-}
-
-std::string mutated_form_factor(std::string text, std::mt19937& random) {
-    const auto pick = [&random](std::size_t size) {
-        return size == 0 ? std::size_t{0} : std::uniform_int_distribution<std::size_t>(0, size - 1)(random);
-    };
-    static const std::string characters = "0123456789-+.eEdD,/* \n\tnaif'x";
-    const int mutations = std::uniform_int_distribution<int>(1, 4)(random);
-    for (int k = 0; k < mutations; ++k) {
-        const std::size_t at = pick(text.size() + 1);
-        switch (std::uniform_int_distribution<int>(0, 5)(random)) {
-            case 0:  // replace a character
-                if (!text.empty()) text[pick(text.size())] = characters[pick(characters.size())];
-                break;
-            case 1:  // insert a token
-                text.insert(at, form_factor_tokens()[pick(form_factor_tokens().size())]);
-                break;
-            case 2:  // overwrite a field of ten characters with a token
-                if (at < text.size()) {
-                    std::string field = form_factor_tokens()[pick(form_factor_tokens().size())];
-                    field.resize(10, ' ');
-                    text.replace(at, std::min<std::size_t>(10, text.size() - at), field);
-                }
-                break;
-            case 3:  // delete a span
-                text.erase(at, std::uniform_int_distribution<std::size_t>(1, 8)(random));
-                break;
-            case 4: {  // repeat a line
-                const std::size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
-                const std::size_t from = begin == std::string::npos ? 0 : begin + 1;
-                const std::size_t end = text.find('\n', from);
-                text.insert(from, text.substr(from, end == std::string::npos ? std::string::npos : end - from + 1));
-                break;
-            }
-            default:  // cut the file
-                text.resize(at);
-                break;
-        }
-    }
-    return text;
 }
 
 void check_accepted_table(const arbitrary_polydisperse& system) {
@@ -232,21 +190,19 @@ void check_accepted_table(const arbitrary_polydisperse& system) {
     }
 }
 
-long form_factor_executions_asked() {
-    const char* text = std::getenv("VARD5_FORM_FACTOR_FUZZ_EXECUTIONS");
-    return text != nullptr ? std::max(1L, std::atol(text)) : 3000L;
-}
-
-TEST(FormFactorFile, MutatedFilesAreReadOrRefusedSafely) {
+TEST(FormFactorFileFuzz, MutatedFilesAreReadOrRefusedSafely) {
     const test_support::TempFolder folder("vard5_form_factor_fuzz");
     const std::string path = folder.file("form.ff");
-    const long executions = form_factor_executions_asked();
-    std::mt19937 random(20240612u);
+    const long executions = test_support::fuzz_executions(3000);
+    // Replaced characters are those of the file's numbers and list-directed separators; the
+    // values are (8E10.3) fields, which an overwrite of ten characters keeps in their columns.
+    test_support::Mutator mutator(20240612u, form_factor_tokens());
+    mutator.replacing_from("0123456789-+.eEdD,/* \n\tnaif'x").overwriting_fields(10);
     long accepted = 0;
     long refused = 0;
     for (long k = 0; k < executions; ++k) {
         const std::vector<std::string>& seeds = form_factor_seeds();
-        const std::string content = mutated_form_factor(seeds[static_cast<std::size_t>(k) % seeds.size()], random);
+        const std::string content = mutator.mutated(seeds[static_cast<std::size_t>(k) % seeds.size()]);
         test_support::write_file(path, content);
         arbitrary_polydisperse system;
         std::string problem;

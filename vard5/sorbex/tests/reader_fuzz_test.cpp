@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document_support.hpp"
 #include "sorbex/document.hpp"
+#include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
 
 // A bounded mutation loop over the reader: damaged data files and documents must give a
@@ -18,17 +16,12 @@
 // write and read back unchanged. The loop is seeded, so every run sees the same files; run
 // under the sanitizer build it also checks every read for memory and undefined-behaviour
 // faults. Each file is read three ways (format chosen by the file, plain, document). The
-// number of files is 4000, or SORBEX_READER_FUZZ_EXECUTIONS for a longer run:
-//   SORBEX_READER_FUZZ_EXECUTIONS=100000 build-sanitize/tests/sorbex_tests --gtest_filter='ReaderFuzz.*'
+// number of files is 4000, or SAS_FUZZ_EXECUTIONS for a longer run:
+//   SAS_FUZZ_EXECUTIONS=100000 build-sanitize/tests/sorbex_tests --gtest_filter='ReaderFuzz.*'
 
 namespace {
 
 using sorbex_test::Document;
-
-int iterations_asked() {
-    const char* text = std::getenv("SORBEX_READER_FUZZ_EXECUTIONS");
-    return text != nullptr ? std::max(1, std::atoi(text)) : 4000;
-}
 
 const std::vector<std::string> seeds = {
     "2024 5 sphere run\n"
@@ -49,28 +42,10 @@ const std::vector<std::string> seeds = {
 };
 
 // Pieces that the formats give meaning to, for the mutations to insert.
-const std::vector<std::string_view> pieces = {
-    "D",  "d",  "E-", "e+", "+", "-", ".", "\"", "\\", "\\n", "\n", "\r", std::string_view("\0", 1), ",", ";",
+const std::vector<std::string> pieces = {
+    "D",  "d",  "E-", "e+", "+", "-", ".", "\"", "\\", "\\n", "\n", "\r", std::string(1, '\0'), ",", ";",
     "\t", " ",  "# curve ", "# property ", "1e309", "nan", "inf", "99999999999", "3*", "# sorbex curve document\n",
     "0",  "9",  "-0", "1.5-3", "2+4", "\"\" \"\""};
-
-std::string mutated(std::string text, std::mt19937& random) {
-    auto below = [&random](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
-    const std::size_t mutations = 1 + below(4);
-    for (std::size_t m = 0; m < mutations; ++m) {
-        const std::size_t at = below(text.size() + 1);
-        switch (below(4)) {
-            case 0:
-                if (at < text.size()) text[at] = static_cast<char>(below(256));
-                break;
-            case 1: text.insert(at, pieces[below(pieces.size())]); break;
-            case 2: text.erase(at, below(8)); break;
-            default:
-                if (at < text.size()) text.insert(below(text.size() + 1), text.substr(at, below(16)));
-        }
-    }
-    return text;
-}
 
 class ReaderFuzz : public testing::Test {
 protected:
@@ -120,11 +95,11 @@ TEST_F(ReaderFuzz, DamagedFilesGiveAStatusOrADocumentThatWritesAndReadsBack) {
         ASSERT_NE(sorbex_document_curve(document.get()), nullptr);
     }
 
-    const int iterations = iterations_asked();
-    std::mt19937 random(20240514);
-    int read = 0;
-    for (int i = 0; i < iterations; ++i) {
-        const std::string text = mutated(seeds[static_cast<std::size_t>(i) % seeds.size()], random);
+    const long iterations = test_support::fuzz_executions(4000);
+    test_support::Mutator mutator(20240514u, pieces);
+    long read = 0;
+    for (long i = 0; i < iterations; ++i) {
+        const std::string text = mutator.mutated(seeds[static_cast<std::size_t>(i) % seeds.size()]);
         std::filesystem::remove(input_);
         test_support::write_file(input_, text);
         for (const char* format : {static_cast<const char*>(nullptr), "plain", "sorbex"}) {
