@@ -145,10 +145,13 @@ BatchStatus open_output(EngineSession& session, const BatchArguments& arguments,
 // The phases after data input, as in the interactive engine; the total estimate is taken from
 // the accepted solution before the noisy copies are solved.
 //
-// A call that keeps no output file solves no noisy copies. The Monte-Carlo estimate gives the
-// errors of p(r), Rg and I(0), which only the output file shows: the call returns the total, Rg
-// and I(0) of the accepted solution, none of which depends on it. Nor does a later call: every
-// copy restarts the noise generator from its fixed seed, skipped by a count from the call's own
+// A call that keeps no output file solves no noisy copies when their errors are certainly
+// finite numbers. The Monte-Carlo estimate gives the errors of p(r), Rg and I(0), which only
+// the output file shows: the call returns the total, Rg and I(0) of the accepted solution, none
+// of which depends on it. What the caller can see of it is only whether the errors are finite
+// (a job whose errors are not fails with results_not_finite), and where a bound cannot promise
+// that, the copies are solved as in any call. Nor does a later call depend on it: every copy
+// restarts the noise generator from its fixed seed, skipped by a count from the call's own
 // date-time stamp, so no state of the estimate passes from one call to the next.
 void solve_job(EngineSession& session, JobState& job, const std::string& stamp, bool keeps_output,
                BatchResults& results) {
@@ -157,7 +160,7 @@ void solve_job(EngineSession& session, JobState& job, const std::string& stamp, 
     run_results(session, job);
     results.total = session.expert.vardexp.total;
     SolveContext context = solve_context(session, job);
-    if (keeps_output) estimate_errors(context, stamp);
+    if (keeps_output || !errors_certainly_finite(context)) estimate_errors(context, stamp);
     write_distribution(context);
     results.rg = job.solution.rg_real;
     results.i0 = job.solution.i0_real;

@@ -1,5 +1,6 @@
 #include "error_estimate.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "error_estimate_plot.hpp"
 #include "job_failure.hpp"
 #include "keyword_table.hpp"
+#include "numerics/basis_function.hpp"
 #include "numerics/noise.hpp"
 #include "numerics/rg_i0.hpp"
 #include "solution_evaluation.hpp"
@@ -72,6 +74,65 @@ void simulate(SolveContext& context, int seed, Deviations& deviations) {
 }
 
 }  // namespace
+
+bool errors_certainly_finite(const SolveContext& context) {
+    // The polar method's deviates are u sqrt(-2 ln s / s) with u^2 <= s <= 1: at most
+    // sqrt(-2 ln s) <= 38.6 for any positive double s (the generator's states from its fixed
+    // start never reach 0 or 1/2, which would give s = 0; see the tests).
+    constexpr double largest_deviate = 38.6;
+    // Far inside the doubles: bounds this small stay finite through the squares and sums of
+    // the estimate, whatever the rounding of the bounds themselves.
+    constexpr double safe = 1e100;
+    // Transformed data below this never reach the solver's 1e30 guards, so each copy's solution
+    // is the linear image of its data.
+    constexpr double unguarded = 1e25;
+    const Problem& problem = context.problem;
+    const Curve& curve = context.curve;
+    const SolutionState& state = context.state;
+
+    // The copy's data differ from the curve by a deviate times err(i) (absolute errors), times
+    // y(i) err(0) (one relative error) or times sqrt|y(i)| (counting statistics), by the seed.
+    double noise = 0.0;
+    double data = 0.0;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const double spread = std::max({std::abs(curve.err[i]), std::abs(curve.intensity[i] * curve.err[0]),
+                                        std::sqrt(std::abs(curve.intensity[i]))});
+        const double weighted = largest_deviate * spread * std::abs(state.weights[i]);
+        noise += weighted * weighted;
+        data += state.weighted_data[i] * state.weighted_data[i];
+    }
+    noise = std::sqrt(noise);
+    data = std::sqrt(data);
+    // The solution map S^-1 P (B^T B + shift)^-1 B^T Q^T has norm at most 1 / (2 sqrt(shift)):
+    // Q and P are orthogonal, the Tikhonov factor sigma / (sigma^2 + shift) is at most that, and
+    // S^-1 at most 1 since the stabiliser S^T S is the identity plus a positive semidefinite part.
+    // The rounding of the two solves is covered by a generous share of the data's size.
+    const numerics::SolverBounds bounds = detail::solver_bounds(context);
+    const double hr = (bounds.r_last - bounds.r_first) / (problem.nf - 1);
+    const double hs = (bounds.s_last - bounds.s_first) / (static_cast<double>(curve.size()) - 1);
+    const double gain = 1.0 / (2.0 * std::sqrt(state.alpha * hr / hs));
+    const double deviation = 2.0 * gain * (noise + 1e-6 * (2.0 * data + noise));
+    if (!(data + noise < unguarded) || !(gain * (data + noise) < unguarded) || !(deviation < safe)) return false;
+
+    // Every knot of a copy is then within `deviation` of p, and its Rg and I(0) within the
+    // bounds of rgyri0's sums over such values.
+    double largest_p = 0.0;
+    for (const double value : state.p) largest_p = std::max(largest_p, std::abs(value));
+    const double knot = largest_p + deviation;
+    if (!(knot * problem.imax < safe) || !(deviation * problem.imax < safe)) return false;
+    if (problem.job == 2) return true;
+    const int power = context.form.ipow;
+    double zeroth = 0.5 * knot;
+    double second = 0.0;
+    for (std::size_t i = 1; i < problem.r.size(); ++i) {
+        zeroth += knot * std::abs(numerics::integer_power(problem.r[i], power));
+        second += knot * std::abs(numerics::integer_power(problem.r[i], power + 2));
+    }
+    const double rg = std::sqrt(second * 1e20) + std::abs(state.rg_real);
+    const double i0 = std::abs(problem.r[1] - problem.r[0]) * zeroth * 13.0 * shell_factor(problem) * problem.imax +
+                      std::abs(state.i0_real);
+    return rg < safe && i0 < safe;
+}
 
 int monte_carlo_seed(std::string_view stamp) {
     const std::string padded = util::fixed_text(stamp, 24);

@@ -21,6 +21,13 @@ void estimate_errors(SolveContext& context);
 // repeated exactly.
 void estimate_errors(SolveContext& context, std::string_view stamp);
 
+// Whether the estimate's errors are certainly finite numbers, whatever its seed: true only when
+// a bound on every copy's deviation from the final solution, taken from the data, the weights
+// and ALPHA, keeps the errors far inside the range of the doubles. Their finiteness is the only
+// thing of the estimate that a caller who keeps no output file can see (a job whose errors are
+// not finite fails).
+bool errors_certainly_finite(const SolveContext& context);
+
 // The seed of a stamp: its characters 20-21 and 23-24 read as one integer, blanks ignored
 // (the minutes and seconds of the engine's stamp, MMSS). A stamp too short, or characters that
 // are not digits, give 0.

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "alpha_search.hpp"
+#include "numerics/noise.hpp"
 #include "support/loaded_table.hpp"
 #include "support/solution_problem.hpp"
 
@@ -49,6 +51,23 @@ TEST(NextNoiseStart, ALinearCongruentialSequenceOfSkipCounts) {
         seen.insert(seed);
     }
     EXPECT_EQ(seen.size(), 6075u);
+}
+
+// The bound of errors_certainly_finite counts on every deviate a copy can draw being a number
+// of magnitude at most 38.6: true for every skip count the seeds give (0..5999) over the most
+// points a prepared curve can have (512), the draws of a shorter curve being the first of these.
+TEST(MonteCarloNoise, EveryDeviateACopyCanDrawIsANumberWithinTheBound) {
+    const std::vector<double> ones(512, 1.0);
+    std::vector<double> noisy(ones.size());
+    double largest = 0.0;
+    for (int skip = 0; skip < 6000; ++skip) {
+        numerics::random(ones, noisy, ones, -skip);
+        for (const double value : noisy) {
+            ASSERT_TRUE(std::isfinite(value)) << "skip " << skip;
+            largest = std::max(largest, std::abs(value - 1.0));
+        }
+    }
+    EXPECT_LE(largest, 38.6);
 }
 
 class ErrorEstimateTest : public LoadedTableTest {
@@ -129,6 +148,21 @@ TEST_F(ErrorEstimateTest, AFormFactorDistributionHasNoRadiusError) {
     EXPECT_GT(job_.state.p_error[job_.problem.r.size() / 2], 0.0);
     EXPECT_EQ(job_.state.rg_error, 0.0);
     EXPECT_EQ(job_.state.i0_error, 0.0);
+}
+
+TEST_F(ErrorEstimateTest, OrdinaryDataGiveErrorsThatAreCertainlyFinite) {
+    EXPECT_TRUE(errors_certainly_finite(job_.context()));
+    estimate(stamp);
+    for (const double error : job_.state.p_error) EXPECT_TRUE(std::isfinite(error));
+}
+
+// Intensities near the end of the doubles: the bound cannot promise finite errors, so that a
+// batch call solves the copies.
+TEST_F(ErrorEstimateTest, DataNearTheEndOfTheDoublesGiveNoPromise) {
+    job_.problem.imax = 1e300;
+    EXPECT_FALSE(errors_certainly_finite(job_.context()));
+    job_.problem.imax = 1e200;
+    EXPECT_FALSE(errors_certainly_finite(job_.context()));
 }
 
 TEST_F(ErrorEstimateTest, FreeEndsGetErrorsOfTheirOwn) {
