@@ -82,12 +82,17 @@ double clamped(double value, bool guards) {
     return overflow_guards() ? std::min(huge, norm) : norm;
 }
 
-// Turns w into the unit Householder vector that maps w onto (|w|, 0, ..., 0) and returns
-// |w|. A w that already has that form gives the zero vector, a reflection that changes
-// nothing. unit_bound: whether no element of the vector exceeds 1 in magnitude, as when its
+// |w| and whether no element of the unit vector made from w exceeds 1 in magnitude, as when its
 // length is a number below the guard's cap (the scaled norm is never below the largest
 // magnitude, and rounding is monotonic).
-[[gnu::always_inline]] inline double make_reflection(std::span<double> w, bool& unit_bound) {
+struct Reflection {
+    double norm;
+    bool unit_bound;
+};
+
+// Turns w into the unit Householder vector that maps w onto (|w|, 0, ..., 0). A w that already
+// has that form gives the zero vector, a reflection that changes nothing.
+[[gnu::always_inline]] inline Reflection make_reflection(std::span<double> w) {
     // Both norms are ptimr1's; the rest of w, past its first element, is the same for both, so
     // its largest magnitude is taken once.
     const double rest = largest_number_magnitude(w.subspan(1));
@@ -95,8 +100,7 @@ double clamped(double value, bool guards) {
     w[0] -= norm;
     const double length = scaled_norm(w, norm_maximum(std::abs(w[0]), rest));
     for (double& value : w) value = length == 0.0 ? 0.0 : value / length;
-    unit_bound = length < huge;
-    return norm;
+    return {norm, length < huge};
 }
 
 // Columns whose reflection products are formed side by side: independent sums, each still
@@ -106,8 +110,9 @@ constexpr std::size_t product_block = 4;
 
 // tau(b) = sum over k of column_b(k) w(k) for the `block` columns that start at `first`, one
 // column every `stride` values, each summed in ascending k.
-[[gnu::always_inline]] inline void column_products(const double* first, std::size_t stride, std::size_t block, const double* w,
-                     std::size_t length, std::array<double, product_block>& tau) {
+[[gnu::always_inline]] inline void column_products(const double* first, std::size_t stride,
+                                                   std::size_t block, const double* w, std::size_t length,
+                                                   std::array<double, product_block>& tau) {
     if (block == product_block) {
         const double* c0 = first;
         const double* c1 = c0 + stride;
@@ -134,7 +139,8 @@ constexpr std::size_t product_block = 4;
 // tau(k) += a(k, j) v(j) for the four columns j that start at `top` (row i, which holds
 // v(j)), one column every `stride` values, the terms added in ascending j as one column at a
 // time would add them; tau stays in a register across the four.
-[[gnu::always_inline]] inline void add_row_products(double* tau, std::size_t length, const double* top, std::size_t stride) {
+[[gnu::always_inline]] inline void add_row_products(double* tau, std::size_t length, const double* top,
+                                                    std::size_t stride) {
     const double v0 = top[0], v1 = top[stride], v2 = top[2 * stride], v3 = top[3 * stride];
     const double* c0 = top + 1;
     const double* c1 = c0 + stride;
@@ -282,9 +288,9 @@ __attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> 
     double w_largest = 0.0;
     const auto left_vector = [&](std::size_t i) {
         const std::span<double> w = a.subspan(i + i * rows, rows - i);
-        bool unit_bound = false;
-        d[i] = make_reflection(w, unit_bound);
-        w_largest = !guards ? 0.0 : unit_bound ? 1.0 : largest_magnitude(w.data(), w.size());
+        const Reflection reflection = make_reflection(w);
+        d[i] = reflection.norm;
+        w_largest = !guards ? 0.0 : reflection.unit_bound ? 1.0 : largest_magnitude(w.data(), w.size());
         return w;
     };
     // The left reflection w applied to the columns [first, last), four at a time.
@@ -327,8 +333,7 @@ __attribute__((target_clones("avx2", "default"))) void ptimr0(std::span<double> 
         const std::size_t width = columns - i - 1;
         const std::span<double> v = scratch.first(width);
         for (std::size_t j = 0; j < width; ++j) v[j] = column(i + 1 + j)[i];
-        bool right_unit_bound = false;
-        e[i] = make_reflection(v, right_unit_bound);
+        e[i] = make_reflection(v).norm;
         for (std::size_t j = 0; j < width; ++j) column(i + 1 + j)[i] = v[j];
 
         // tau(k) = sum over j of a(k, j) v(j), accumulated column by column so that the

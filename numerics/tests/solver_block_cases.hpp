@@ -26,8 +26,8 @@ inline void PrintTo(const BlockCase& c, std::ostream* out) {
     *out << c.m << " x " << c.n << ", " << c.count << " vectors, scale " << c.large_scale;
 }
 
-inline const BlockCase cases[] = {{12, 4, 1, 1.0}, {40, 9, 7, 1.0}, {200, 51, 100, 1.0}, {60, 13, 6, 1e31},
-                                  {500, 99, 3, 1e31}, {30, 5, 5, 1e300}};
+inline const BlockCase cases[] = {{12, 4, 1, 1.0},   {40, 9, 7, 1.0},    {200, 51, 100, 1.0},
+                                  {60, 13, 6, 1e31}, {500, 99, 3, 1e31}, {30, 5, 5, 1e300}};
 
 inline void expect_block_matches_single_calls(const BlockCase& c) {
     std::mt19937 generator(static_cast<unsigned>(c.m * 31 + c.count));
@@ -37,10 +37,13 @@ inline void expect_block_matches_single_calls(const BlockCase& c) {
     const SolverBounds bounds{0.0, 100.0, 0.01, 0.3};
     const EndConditions zero{2, 2};
     SolverWorkspace workspace(solver_workspace_length(c.n, c.m));
-    for (std::size_t k = 0; k < m * n; ++k) workspace.writable()[k] = std::exp(-0.01 * static_cast<double>(k % m)) + 0.1 * value(generator);
+    const std::span<double> matrix = workspace.writable();
+    for (std::size_t k = 0; k < m * n; ++k)
+        matrix[k] = std::exp(-0.01 * static_cast<double>(k % m)) + 0.1 * value(generator);
     std::vector<double> first(m, 1.0), p(n);
     SolverResult result{};
-    ASSERT_EQ(ptimr(first, bounds, c.n, c.m, p, result, 0.5, workspace, SolverMode::full, 1e4, zero), SolverStatus::solved);
+    ASSERT_EQ(ptimr(first, bounds, c.n, c.m, p, result, 0.5, workspace, SolverMode::full, 1e4, zero),
+              SolverStatus::solved);
 
     std::vector<double> block(m * vectors);
     for (std::size_t v = 0; v < vectors; ++v) {
@@ -75,13 +78,15 @@ inline void expect_alphas_match_single_calls(int m, int n, double data_scale) {
     const SolverBounds bounds{0.0, 100.0, 0.01, 0.3};
     const EndConditions zero{2, 2};
     SolverWorkspace workspace(solver_workspace_length(n, m));
+    const std::span<double> matrix = workspace.writable();
     for (std::size_t k = 0; k < points * knots; ++k) {
-        workspace.writable()[k] = std::exp(-0.01 * static_cast<double>(k % points)) + 0.1 * value(generator);
+        matrix[k] = std::exp(-0.01 * static_cast<double>(k % points)) + 0.1 * value(generator);
     }
     std::vector<double> u(points), single(knots);
     for (double& x : u) x = data_scale * (1.0 + value(generator));
     SolverResult result{};
-    ASSERT_EQ(ptimr(u, bounds, n, m, single, result, 0.5, workspace, SolverMode::full, 1e4, zero), SolverStatus::solved);
+    ASSERT_EQ(ptimr(u, bounds, n, m, single, result, 0.5, workspace, SolverMode::full, 1e4, zero),
+              SolverStatus::solved);
     const std::vector<double> alphas = {3e-3, 3e-3 * static_cast<double>(1.01f), 7.0, 1e6, 0.2};
     std::vector<double> solutions(knots * alphas.size());
     std::vector<SolverResult> results(alphas.size());
@@ -89,7 +94,8 @@ inline void expect_alphas_match_single_calls(int m, int n, double data_scale) {
     for (std::size_t c = 0; c < alphas.size(); ++c) {
         ASSERT_EQ(ptimr(u, bounds, n, m, single, result, alphas[c], workspace, SolverMode::new_alpha, 1e4, zero),
                   SolverStatus::solved);
-        EXPECT_EQ(std::memcmp(&results[c].discrepancy, &result.discrepancy, sizeof(double)), 0) << "alpha " << alphas[c];
+        EXPECT_EQ(std::memcmp(&results[c].discrepancy, &result.discrepancy, sizeof(double)), 0)
+            << "alpha " << alphas[c];
         EXPECT_EQ(std::memcmp(&results[c].mu2, &result.mu2, sizeof(double)), 0) << "alpha " << alphas[c];
         for (std::size_t k = 0; k < knots; ++k) {
             const double together = solutions[k * alphas.size() + c];

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <random>
-#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -81,8 +81,8 @@ inline void ptimrq(std::span<const double> u, std::span<const double> a, std::sp
     }
 }
 
-inline void ptimrk(std::span<double> x, std::span<const double> g, std::span<const double> h,
-                   std::span<const double> a, int n, int m, std::span<double> p, bool guards) {
+inline void ptimrk(std::span<double> x, std::span<const double> g, std::span<const double> h, std::span<const double> a,
+                   int n, int m, std::span<double> p, bool guards) {
     const std::size_t size = static_cast<std::size_t>(n);
     const std::size_t rows = static_cast<std::size_t>(m);
     std::vector<double> v;

@@ -13,7 +13,9 @@ namespace {
 
 class BlockSolve : public testing::TestWithParam<block_cases::BlockCase> {};
 
-TEST_P(BlockSolve, EveryVectorGetsTheSolutionOfItsOwnCall) { block_cases::expect_block_matches_single_calls(GetParam()); }
+TEST_P(BlockSolve, EveryVectorGetsTheSolutionOfItsOwnCall) {
+    block_cases::expect_block_matches_single_calls(GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(Blocks, BlockSolve, testing::ValuesIn(block_cases::cases));
 

@@ -33,14 +33,14 @@ std::string configuration(const GoldenCase& golden) {
     std::ostringstream text;
     text << "Golden output: one job with the error estimate\n";
     const std::pair<const char*, std::string> settings[] = {
-        {"PRINTER", "postscr"}, {"EXPERT", "none"}, {"INPUT1", curve},       {"INPUT2", "none"},
-        {"NSKIP1", "0"},        {"NSKIP2", "0"},    {"OUTPUT", "vard.out"},  {"ISCALE", "1"},
-        {"DEVIAT", "0.0"},      {"LKERN", "No"},    {"JOBTYP", "0"},         {"RMAX", golden.rmax},
-        {"LZRMIN", "Yes"},      {"LZRMAX", "Yes"},  {"KERNEL", "kern.bin"},  {"IDET", "0"},
-        {"NREAL", "0"},         {"ALPHA", "2.0"},   {"PLOINP", "No"},        {"PLOALPH", "No"},
-        {"PLORES", "No"},       {"EVAERR", "Yes"},  {"PLOERR", "No"},        {"NEXTJOB", "No"},
+        {"PRINTER", "postscr"}, {"EXPERT", "none"},     {"INPUT1", curve}, {"INPUT2", "none"}, {"NSKIP1", "0"},
+        {"NSKIP2", "0"},        {"OUTPUT", "vard.out"}, {"ISCALE", "1"},   {"DEVIAT", "0.0"},  {"LKERN", "No"},
+        {"JOBTYP", "0"},        {"RMAX", golden.rmax},  {"LZRMIN", "Yes"}, {"LZRMAX", "Yes"},  {"KERNEL", "kern.bin"},
+        {"IDET", "0"},          {"NREAL", "0"},         {"ALPHA", "2.0"},  {"PLOINP", "No"},   {"PLOALPH", "No"},
+        {"PLORES", "No"},       {"EVAERR", "Yes"},      {"PLOERR", "No"},  {"NEXTJOB", "No"},
     };
-    for (const auto& [keyword, value] : settings) text << keyword << std::string(9 - std::string(keyword).size(), ' ') << "[ " << value << " ]\n";
+    for (const auto& [keyword, value] : settings)
+        text << keyword << std::string(9 - std::string(keyword).size(), ' ') << "[ " << value << " ]\n";
     return text.str();
 }
 
@@ -49,7 +49,8 @@ std::string without_date_lines(const std::string& text) {
     static const std::regex date_line(R"( *\d\d-[A-Z][a-z]{2}-\d{4}   \d\d:\d\d:\d\d)");
     std::istringstream lines(text);
     std::string result;
-    for (std::string line; std::getline(lines, line);) result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
+    for (std::string line; std::getline(lines, line);)
+        result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
     return result;
 }
 

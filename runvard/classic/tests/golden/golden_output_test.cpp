@@ -27,7 +27,8 @@ std::string without_date_lines(const std::string& text) {
     static const std::regex date_line(R"( *[A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4})");
     std::istringstream lines(text);
     std::string result;
-    for (std::string line; std::getline(lines, line);) result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
+    for (std::string line; std::getline(lines, line);)
+        result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
     return result;
 }
 
