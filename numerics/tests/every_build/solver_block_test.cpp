@@ -1,6 +1,7 @@
 // A block of data vectors solved at once gives each vector, bit for bit, the solution of its own
-// new-data call, in the modular build (no overflow guards): odd and even block sizes, data
-// of ordinary size and data whose reflection products pass the guard's 1e30 in some vectors only.
+// new-data call, in each build that runs these tests (the interactive one with its overflow
+// guards, the modular one without): odd and even block sizes, data of ordinary size and data
+// whose reflection products pass the guard's 1e30 in some vectors only.
 
 #include <gtest/gtest.h>
 
