@@ -11,6 +11,7 @@
 #include "outplot/run_intensity.hpp"
 #include "outplot/run_lines.hpp"
 #include "outplot/run_scan.hpp"
+#include "support/output_files.hpp"
 #include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
 #include "util/channel_numbers.hpp"
@@ -28,28 +29,7 @@ namespace {
 
 const std::vector<std::string>& seed_files() {
     static const std::vector<std::string> seeds = {
-        // Layout 4.x: two runs, the second with a 2-column distribution ended by the Rg lines.
-        "  VARD banner\n"
-        "      S          J EXP       ERROR       J REG       I REG\n"
-        "\n"
-        "  0.0000E+00                                      0.1000E+03\n"
-        "  0.1000E-01  0.9000E+02  0.1000E+01  0.9100E+02  0.9200E+02\n"
-        "           Distance distribution  function of particle  \n"
-        "       R          P(R)      ERROR\n"
-        "\n"
-        "  0.0000E+00  0.0000E+00  0.0000E+00\n"
-        "  0.1000E+01  0.3000E+01  0.1000E+00\n"
-        "  0.2000E+01  0.0000E+00  0.0000E+00\n"
-        "          Reciprocal space: Rg =   11.11     , I(0) =   0.1000E+03\n"
-        "     Real space: Rg =   12.34 +- 0.028  I(0) =   0.1000E+03 +-  0.2697E+01\n"
-        "      S          J EXP       ERROR       J REG       I REG\n"
-        "  0.2000E-01  0.8000E+02  0.2000E+01  0.8100E+02  0.8200E+02\n"
-        "  0.3000E-01  0.7000E+02  0.3000E+01  0.7100E+02  0.7200E+02\n"
-        "       R          P(R)      ERROR\n"
-        "  0.0000E+00  0.1000E+01\n"
-        "  0.2000E+01  0.1000E+01\n"
-        "          Reciprocal space: Rg =   21.5      , I(0) =   0.1000E+03\n"
-        "     Real space: Rg =   22.5 +- 0.028  I(0) =   0.1000E+03 +-  0.2697E+01\n",
+        outplot_test::two_runs,
         // Layout 5.0: a section title of five words, the table at the end of the file.
         "           ####      Experimental Data and Fit                     ####\n"
         "\n"
