@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -10,6 +11,13 @@
 // closed forms, and one whose kernel stops being a number beyond a given argument.
 
 namespace vard5::testing_support {
+
+// A figure in three significant digits, for the properties the accuracy tests record.
+inline std::string scientific(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3e", value);
+    return text;
+}
 
 class test_system : public system_type {
 public:

@@ -19,13 +19,8 @@
 namespace vard5 {
 namespace {
 
-std::string scientific(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3e", value);
-    return text;
-}
-
 using testing_support::broken_system;
+using testing_support::scientific;
 using testing_support::gaussian_system;
 
 // ---------------------------------------------------------------------------------------
