@@ -17,6 +17,7 @@
 namespace {
 
 using outplot_test::FakePlotter;
+using outplot_test::layout_five;
 using outplot_test::two_runs;
 using test_support::file_exists;
 using test_support::read_file;
@@ -227,23 +228,7 @@ TEST(OutplotProgram, VolumeDistributionGivesVrFilesAndTitle) {
 TEST(OutplotProgram, LayoutFiveFileHasNoRadiiAfterItsTable) {
     TempFolder folder("outplot_program");
     FakePlotter plotter(folder);
-    write_file(folder.file("new.out"),
-               "           ####      Experimental Data and Fit                     ####\n"
-               "\n"
-               "      S          J EXP       ERROR       J REG       I REG\n"
-               "\n"
-               "   0.500000E-02                                                  0.100000E+03\n"
-               "   0.100000E-01   0.900000E+02   0.100000E+01   0.910000E+02   0.920000E+02\n"
-               "\n"
-               "           ####      Real Space Data                               ####\n"
-               "\n"
-               "           Distance distribution  function of particle  \n"
-               "\n\n"
-               "      R          P(R)      ERROR\n"
-               "\n"
-               "  0.0000E+00  0.0000E+00  0.0000E+00\n"
-               "  0.1000E+01  0.3000E+01  0.1000E+00\n"
-               "  0.2000E+01  0.0000E+00  0.0000E+00\n");
+    write_file(folder.file("new.out"), layout_five);
     const Outcome outcome = run_outplot(folder, plotter, {"new.out", "/K"}, 2);
     EXPECT_EQ(outcome.run.status, 0);
     EXPECT_EQ(read_file(folder.file("_Ireg_new.dat")),

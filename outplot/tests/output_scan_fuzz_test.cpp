@@ -30,21 +30,7 @@ namespace {
 const std::vector<std::string>& seed_files() {
     static const std::vector<std::string> seeds = {
         outplot_test::two_runs,
-        // Layout 5.0: a section title of five words, the table at the end of the file.
-        "           ####      Experimental Data and Fit                     ####\n"
-        "\n"
-        "      S          J EXP       ERROR       J REG       I REG\n"
-        "\n"
-        "   0.500000E-02                                                  0.100000E+03\n"
-        "   0.100000E-01   0.900000E+02   0.100000E+01   0.910000E+02   0.920000E+02\n"
-        "\n"
-        "           ####      Real Space Data                               ####\n"
-        "\n"
-        "      R          P(R)      ERROR\n"
-        "\n"
-        "  0.0000E+00  0.0000E+00  0.0000E+00\n"
-        "  0.1000E+01  0.3000E+01  0.1000E+00\n"
-        "  0.2000E+01  0.0000E+00  0.0000E+00\n",
+        outplot_test::layout_five,
         // A volume distribution, commas as separators, and a run without a distribution.
         "S J EXP ERROR J REG I REG\n1,2,3,4,5\n0.5 6\nR VOLUME(R) ERROR\n0 1 0.1\n1 1 0.1\n2,0.5\n"
         "s j exp error j reg i reg\n1 2 3 4 5\n",
