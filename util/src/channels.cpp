@@ -6,18 +6,19 @@
 #include <memory>
 
 #include "channel_io.hpp"
+#include "util/safe_output.hpp"
 
 namespace util {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
+// A file open on a channel: a stream of its own, or the new file of a replacement.
 struct OpenFile {
-    std::unique_ptr<std::FILE, FileCloser> file;
+    OwnedStream own;
+    std::unique_ptr<ReplacementFile> replacement;
     OpenMode mode;
+
+    std::FILE* stream() const { return replacement ? replacement->stream() : own.get(); }
 };
 
 // The files opened on channels; destroyed (and so flushed and closed) at the end of the process.
@@ -33,7 +34,9 @@ bool is_console(int channel) {
 const char* fopen_mode(OpenMode mode) {
     switch (mode) {
         case OpenMode::read: return "rb";
-        case OpenMode::write: return "wb";
+        case OpenMode::write:
+        case OpenMode::scratch:
+        case OpenMode::replace: return "wb";
         case OpenMode::append: return "ab";
     }
     return "rb";
@@ -47,7 +50,7 @@ std::FILE* input_stream(int channel) {
     }
     const auto found = open_files().find(channel);
     if (found == open_files().end() || found->second.mode != OpenMode::read) return nullptr;
-    return found->second.file.get();
+    return found->second.stream();
 }
 
 std::FILE* output_stream(int channel) {
@@ -59,7 +62,7 @@ std::FILE* output_stream(int channel) {
     }
     const auto found = open_files().find(channel);
     if (found == open_files().end() || found->second.mode == OpenMode::read) return nullptr;
-    return found->second.file.get();
+    return found->second.stream();
 }
 
 int error_code() { return errno != 0 ? errno : EIO; }
@@ -80,13 +83,28 @@ int open_channel(int channel, const std::string& path, OpenMode mode) {
     // Opening a channel in use closes its file first, so a channel can move to the next file.
     close_channel(channel);
     errno = 0;
-    std::FILE* file = std::fopen(name.c_str(), fopen_mode(mode));
-    if (file == nullptr) return error_code();
-    open_files().emplace(channel, OpenFile{std::unique_ptr<std::FILE, FileCloser>(file), mode});
+    OpenFile opened{nullptr, nullptr, mode};
+    if (mode == OpenMode::replace) {
+        opened.replacement = std::make_unique<ReplacementFile>(name);
+        if (const int code = opened.replacement->error(); code != 0) return code;
+    } else {
+        opened.own = mode == OpenMode::scratch ? open_scratch_file(name, fopen_mode(mode))
+                                               : OwnedStream(std::fopen(name.c_str(), fopen_mode(mode)));
+        if (!opened.own) return error_code();
+    }
+    open_files().emplace(channel, std::move(opened));
     return 0;
 }
 
 void close_channel(int channel) { open_files().erase(channel); }
+
+int commit_channel(int channel) {
+    const auto found = open_files().find(channel);
+    if (found == open_files().end() || !found->second.replacement) return EBADF;
+    const int code = found->second.replacement->commit();
+    open_files().erase(found);
+    return code;
+}
 
 bool channel_is_open(int channel) {
     return is_console(channel) || open_files().find(channel) != open_files().end();
@@ -95,7 +113,7 @@ bool channel_is_open(int channel) {
 int rewind_channel(int channel) {
     const auto found = open_files().find(channel);
     if (found == open_files().end()) return is_console(channel) ? ESPIPE : EBADF;
-    std::FILE* file = found->second.file.get();
+    std::FILE* file = found->second.stream();
     errno = 0;
     if (std::fseek(file, 0, SEEK_SET) != 0) return error_code();
     std::clearerr(file);

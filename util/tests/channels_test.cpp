@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,37 @@ TEST_F(ChannelFile, WriteEmptiesAndAppendAdds) {
     EXPECT_EQ(util::end_record(channel), 0);
     EXPECT_EQ(util::flush_channel(channel), 0);
     EXPECT_EQ(bytes(), "new\nmore\n");
+}
+
+TEST_F(ChannelFile, ReplaceShowsTheNewFileOnlyOnCommit) {
+    create("old\n");
+    ASSERT_EQ(util::open_channel(channel, path(), util::OpenMode::replace), 0);
+    EXPECT_EQ(util::write_text(channel, "new"), 0);
+    EXPECT_EQ(util::flush_channel(channel), 0);
+    EXPECT_EQ(bytes(), "old\n");
+    EXPECT_EQ(util::commit_channel(channel), 0);
+    EXPECT_FALSE(util::channel_is_open(channel));
+    EXPECT_EQ(bytes(), "new");
+
+    // Closed without a commit (a run that fails half-way), the new file is dropped.
+    ASSERT_EQ(util::open_channel(channel, path(), util::OpenMode::replace), 0);
+    EXPECT_EQ(util::write_text(channel, "half"), 0);
+    util::close_channel(channel);
+    EXPECT_EQ(bytes(), "new");
+    EXPECT_NE(util::commit_channel(channel), 0);
+}
+
+TEST_F(ChannelFile, ScratchRefusesASymbolicLink) {
+    create("precious", "victim");
+    std::filesystem::create_symlink(path("victim"), path());
+    EXPECT_EQ(util::open_channel(channel, path(), util::OpenMode::scratch), ELOOP);
+    EXPECT_EQ(bytes("victim"), "precious");
+    std::filesystem::remove(path());
+    create("old contents");
+    ASSERT_EQ(util::open_channel(channel, path(), util::OpenMode::scratch), 0);
+    EXPECT_EQ(util::write_text(channel, "new"), 0);
+    util::close_channel(channel);
+    EXPECT_EQ(bytes(), "new");
 }
 
 TEST_F(ChannelFile, OpeningAnOpenChannelClosesItsFileFirst) {

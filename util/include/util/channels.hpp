@@ -17,6 +17,8 @@ enum class OpenMode {
     read,    // existing file, read only
     write,   // create the file, or empty an existing one, and write
     append,  // create the file or write after its end
+    scratch, // as write, for a file under a fixed name: a symbolic link at that name is refused
+    replace, // write a new file that commit_channel() moves over the named one once complete
 };
 
 // The file a name held in a blank-padded text stands for: the name without its trailing blanks.
@@ -26,8 +28,12 @@ std::string file_name(std::string_view padded);
 // Opens the file file_name(path) on a channel (a file already open on it is closed first); 0
 // on success, else an errno-style code. The console channels 0, 5 and 6 cannot be reopened.
 int open_channel(int channel, const std::string& path, OpenMode mode);
-// Closes a file channel; closing a channel that is not open does nothing.
+// Closes a file channel; closing a channel that is not open does nothing. A file opened to
+// replace another is dropped, leaving the other as it was.
 void close_channel(int channel);
+// Closes a channel opened to replace a file and moves its new file over that file; 0 on
+// success, else an errno-style code (a failed write included), the old file then kept.
+int commit_channel(int channel);
 bool channel_is_open(int channel);
 // Positions a file channel at its start; 0 on success.
 int rewind_channel(int channel);
