@@ -7,7 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/setup.sh build
+# Only the programs are built here (the tests are built by scripts/run-tests.sh).
+targets=()
+for program in VARD runvard_classic_program runvard_modular_program tolmar outplot vistrel quarn; do
+  targets+=(--target "$program")
+done
+scripts/setup.sh "${targets[@]}" build
 
 work=$(mktemp -d)
 cp examples/sphere/* "$work"

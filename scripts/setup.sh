@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Installs what the suite needs to build and test (as root on Debian), then configures and
-# builds into the folder given as $1 (default: build) with any further CMake arguments.
+# builds into a folder.
+#   scripts/setup.sh [--target NAME]... [BUILD_DIR [CMAKE_ARGUMENT...]]
+# BUILD_DIR defaults to build; each --target limits the build to that target and what it needs
+# (without any, everything is built: programs, tests and benchmarks).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+targets=()
+while [[ ${1:-} == --target ]]; do
+  targets+=(--target "$2")
+  shift 2
+done
 
 # octave (octave-cli) is the MEX host the quarn plug-in is tested in; liboctave-dev has its mex.h.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libeigen3-dev libboost-math-dev
@@ -21,4 +30,4 @@ fi
 build_dir=${1:-build}
 shift || true
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "test_support/golden_file.hpp"
 #include "test_support/program_run.hpp"
 
 // VARD's output file, number for number, on three measured-looking curves: a sphere and two
@@ -11,9 +12,11 @@
 // final results and the Monte-Carlo error estimate. The expected files were written by the
 // program as it was before its speed work, built with the same fixed clock (the clock seeds
 // the error estimate); only the banner's date line is left out of the comparison.
+// scripts/renew-golden.sh renews the expected files after a deliberate change of the numbers.
 
 namespace {
 
+using test_support::expected_golden;
 using test_support::read_file;
 using test_support::run_program;
 using test_support::TempFolder;
@@ -64,9 +67,10 @@ TEST_P(VardGoldenOutput, OutputFileIsUnchanged) {
     write_file(folder.file("vard.cfg"), configuration(golden));
     const auto run = run_program(PINNED_VARD_PROGRAM, folder.path(), {"VARD"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string expected = read_file(std::string(GOLDEN_DIR) + "/" + golden.curve + ".vard.out");
+    const std::string written = read_file(folder.file("vard.out"));
+    const std::string expected = expected_golden(std::string(GOLDEN_DIR) + "/" + golden.curve + ".vard.out", written);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(without_date_lines(read_file(folder.file("vard.out"))), without_date_lines(expected));
+    EXPECT_EQ(without_date_lines(written), without_date_lines(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCurves, VardGoldenOutput, ::testing::ValuesIn(golden_cases),

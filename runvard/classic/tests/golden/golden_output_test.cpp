@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "test_support/golden_file.hpp"
 #include "test_support/program_run.hpp"
 
 // The classic runvard's answer, number for number, on three measured-looking curves: a sphere and
@@ -11,10 +12,12 @@
 // and Vard Rg, printed to the last digit) and the engine output file of its final run are
 // compared with what the program wrote before its speed work, built with the same fixed clock
 // (the engine seeds its Monte-Carlo errors from the clock); only the banner's date line is left
-// out of the comparison.
+// out of the comparison. scripts/renew-golden.sh renews the expected files after a deliberate
+// change of the numbers.
 
 namespace {
 
+using test_support::expected_golden;
 using test_support::read_file;
 using test_support::run_program;
 using test_support::TempFolder;
@@ -32,7 +35,9 @@ std::string without_date_lines(const std::string& text) {
     return result;
 }
 
-std::string golden_file(const std::string& name) { return read_file(std::string(GOLDEN_DIR) + "/" + name); }
+std::string golden_file(const std::string& name, const std::string& written) {
+    return expected_golden(std::string(GOLDEN_DIR) + "/" + name, written);
+}
 
 class RunvardGoldenOutput : public ::testing::TestWithParam<const char*> {};
 
@@ -43,12 +48,13 @@ TEST_P(RunvardGoldenOutput, ResultLinesAndOutputFileAreUnchanged) {
     const auto run = run_program(PINNED_RUNVARD_PROGRAM, folder.path(), {"runvard", name + ".dat"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    const std::string expected_lines = golden_file(name + ".console");
-    const std::string expected_output = golden_file(name + ".out");
+    const std::string written = read_file(folder.file(name + ".out"));
+    const std::string expected_lines = golden_file(name + ".console", run.out);
+    const std::string expected_output = golden_file(name + ".out", written);
     ASSERT_FALSE(expected_lines.empty());
     ASSERT_FALSE(expected_output.empty());
     EXPECT_EQ(run.out, expected_lines);
-    EXPECT_EQ(without_date_lines(read_file(folder.file(name + ".out"))), without_date_lines(expected_output));
+    EXPECT_EQ(without_date_lines(written), without_date_lines(expected_output));
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedCurves, RunvardGoldenOutput, ::testing::ValuesIn(golden_curves),
