@@ -46,6 +46,8 @@ std::string failure_message(int code, const std::string& name) {
     case guinier_unreadable_file: return "Could not open file '" + name + "'.";
     case guinier_no_curve: return "Could not read any valid data from '" + name + "'.";
     case guinier_too_few_points: return "Not enough valid data in '" + name + "'.";
+    case guinier_broken_document: return "A line of the curve document '" + name + "' breaks its format.";
+    case guinier_descending_s: return "The s values in '" + name + "' descend; they must ascend.";
     default: return "No Rg found for '" + name + "'.";
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ protected:
         std::string copies = "one point, 77 times\n";
         for (int k = 1; k <= 77; ++k) copies += " 8.53367e-02  1.38820e+00  2.56333e-02\n";
         write_file(folder.file("copies.dat"), copies);
+        // A curve document whose third line breaks the document format.
+        write_file(folder.file("broken.sbx"), "# sorbex curve document\n# curve 3 \"m\"\n0.01 5\n0.02 4 0 0\n");
+        // The good curve with its points in the order of descending s.
+        std::vector<tolmar::GuinierPoint> descending = sphere_curve(20.0, 1000.0);
+        std::reverse(descending.begin(), descending.end());
+        write_curve(folder.file("descending.dat"), descending);
         // With a minimum interval of 2 the only candidate holds two points and has no error.
         write_file(folder.file("three.dat"), "three points\n0.0576483 80.2205\n0.122335 71.2403\n0.128591 26.4043\n");
     }
@@ -128,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoPoints", {"words.dat"}, 1, "", "Could not read any valid data from 'words.dat'.\n"},
         Case{"TooFewPoints", {"few.dat"}, 1, "", "Not enough valid data in 'few.dat'.\n"},
         Case{"NoInterval", {"flat.dat"}, 1, "", "No Rg found for 'flat.dat'.\n"},
+        // The cause is named: the file was opened, and the points are enough.
+        Case{"BrokenDocumentLine", {"broken.sbx"}, 1, "",
+             "A line of the curve document 'broken.sbx' breaks its format.\n"},
+        Case{"DescendingS", {"descending.dat", "good.dat"}, 1, table_header + good_table_row,
+             "The s values in 'descending.dat' descend; they must ascend.\n"},
         // A result with a part that is not a number is no result.
         Case{"CopiesOfOnePoint", {"copies.dat"}, 1, "", "No Rg found for 'copies.dat'.\n"},
         Case{"IntervalWithoutAFiniteError", {"--mininterval", "2", "three.dat"}, 1, "",
