@@ -178,25 +178,37 @@ TEST_F(TolmarProgram, AnOutputOptionFollowedByDashHNamesTheOutputFile) {
     EXPECT_EQ(read_file(folder.file("-h")), table_header);
 }
 
-TEST_F(TolmarProgram, AnUnknownFormatStillCreatesOrEmptiesTheOutputFile) {
-    write_file(folder.file("old.csv"), "old contents\n");
-    const ProgramRun emptied = run({"-o", "old.csv", "-f", "yaml", "good.dat"});
-    EXPECT_EQ(emptied.status, 1);
-    EXPECT_EQ(emptied.err, "Error: unknown output format.\n");
-    EXPECT_TRUE(file_exists(folder.file("old.csv")));
-    EXPECT_EQ(read_file(folder.file("old.csv")), "");
-
-    const ProgramRun created = run({"-o", "new.csv", "-f", "yaml", "good.dat"});
-    EXPECT_EQ(created.status, 1);
-    EXPECT_TRUE(file_exists(folder.file("new.csv")));
+// The entries of a folder whose names begin with a dot, the folder's own two aside: an unfinished
+// result file left behind would be one.
+std::vector<std::string> hidden_entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with('.')) names.push_back(name);
+    }
+    return names;
 }
 
-TEST_F(TolmarProgram, XmlByExtensionEmptiesTheOutputFileAndWritesNoResult) {
+TEST_F(TolmarProgram, AnUnknownFormatLeavesTheOutputFileAsItWas) {
+    write_file(folder.file("old.csv"), "old contents\n");
+    const ProgramRun kept = run({"-o", "old.csv", "-f", "yaml", "good.dat"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err, "Error: unknown output format.\n");
+    EXPECT_EQ(read_file(folder.file("old.csv")), "old contents\n");
+
+    const ProgramRun none = run({"-o", "new.csv", "-f", "yaml", "good.dat"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(file_exists(folder.file("new.csv")));
+    EXPECT_EQ(hidden_entries(folder.path()), std::vector<std::string>{});
+}
+
+TEST_F(TolmarProgram, XmlByExtensionLeavesTheOutputFileAsItWasAndWritesNoResult) {
     write_file(folder.file("res.xml"), "<old/>\n");
     const ProgramRun result = run({"-o", "res.xml", "good.dat"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: XML format not supported yet.\n");
-    EXPECT_EQ(read_file(folder.file("res.xml")), "");
+    EXPECT_EQ(read_file(folder.file("res.xml")), "<old/>\n");
+    EXPECT_EQ(hidden_entries(folder.path()), std::vector<std::string>{});
 }
 
 TEST_F(TolmarProgram, AFailedCheckLeavesTheOutputFileAlone) {
@@ -236,11 +248,11 @@ TEST_F(TolmarProgram, AnOutputFileThatIsStandardInputIsRefused) {
 }
 
 TEST_F(TolmarProgram, AnOutputFileNamedLikeAMissingDataFileIsWritten) {
-    // Only an existing file can be lost: this one is created first and then read as a data file
-    // that holds nothing but the header.
+    // Only an existing file can be lost: this one appears only when the run is complete, after the
+    // data files have been read.
     const ProgramRun result = run({"-o", "res.csv", "res.csv", "good.dat"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Could not read any valid data from 'res.csv'.\n");
+    EXPECT_EQ(result.err, "Could not open file 'res.csv'.\n");
     EXPECT_EQ(read_file(folder.file("res.csv")), csv_header + "good.dat,15.5181,0.298085,995.555,1.962,4,36,0.945887,0\n");
 }
 
