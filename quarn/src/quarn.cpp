@@ -20,19 +20,18 @@ constexpr int buffer_size = 200;
 
 enum class Copied { whole, cut, with_nul };
 
-// Copies the text of an input into the buffer, cut to its first 199 characters, and tells whether
-// it was cut or held a NUL (which would end it early). The whole text is fetched first because a
-// host may copy nothing when it does not fit (GNU Octave does so), and it may also leave the
-// buffer untouched when the input is no character array: that gives "", copied whole.
+// Copies the text of a character array into the buffer, cut to its first 199 characters, and tells
+// whether it was cut or held a NUL (which would end it early). The whole text is fetched first
+// because a host may copy nothing when it does not fit (GNU Octave does so).
 // Nothing allocated here outlives the call, so an error that the host ends by unwinding or by
 // jumping out of the plug-in leaves nothing behind.
 Copied copy_text(const mxArray* input, char (&text)[buffer_size]) {
     const std::size_t length = mxGetNumberOfElements(input);
     std::vector<char> whole(std::max<std::size_t>(length + 1, buffer_size), '\0');
-    const bool is_text = mxGetString(input, whole.data(), whole.size()) == 0;
+    const bool fetched = mxGetString(input, whole.data(), whole.size()) == 0;
     std::strncpy(text, whole.data(), buffer_size - 1);
     text[buffer_size - 1] = '\0';
-    if (is_text && std::strlen(whole.data()) != length) return Copied::with_nul;
+    if (fetched && std::strlen(whole.data()) != length) return Copied::with_nul;
     return std::strlen(whole.data()) < buffer_size ? Copied::whole : Copied::cut;
 }
 
@@ -72,7 +71,10 @@ long first_line_with(std::FILE* file, const char* text) {
 }  // namespace
 
 extern "C" void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    if (nrhs != 2) mexErrMsgTxt("Syntax: <filepos>=quarn(<filename>,<search string>)");
+    // Both inputs are texts. A number or a cell in their place is a call of the wrong form: read as
+    // text it would be empty, a false match at 0 or a file that is not found.
+    if (nrhs != 2 || !mxIsChar(prhs[0]) || !mxIsChar(prhs[1]))
+        mexErrMsgTxt("Syntax: <filepos>=quarn(<filename>,<search string>)");
     char file_name[buffer_size];
     char text[buffer_size];
     // A cut file name could name another file that exists.

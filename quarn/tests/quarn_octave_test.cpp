@@ -121,7 +121,12 @@ TEST_F(QuarnInOctaveTest, ErrorsGoToTheInterpreterWhichGoesOn) {
         std::string message;
     } cases[] = {
         {"quarn('missing.txt', 'two')", "Data file not found."},
-        {"quarn(1, 'two')", "Data file not found."},  // no character array: an empty file name
+        // An input that is no character array is a call of the wrong form.
+        {"quarn(1, 'two')", syntax_message},
+        {"quarn('t.txt', 5)", syntax_message},
+        {"quarn(\"t.txt\", {'two'})", syntax_message},
+        {"quarn({'t.txt'}, 'two')", syntax_message},
+        {"quarn(int8('t.txt'), 'two')", syntax_message},
         // Only a readable regular file is a data file; a FIFO without a writer must not block.
         {"quarn('fifo', 'two')", "Data file not found."},
         {"quarn('.', 'two')", "Data file not found."},

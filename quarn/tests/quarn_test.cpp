@@ -92,6 +92,10 @@ TEST_F(QuarnTest, ErrorsEndTheCallWithoutAResult) {
         {{mex::character_array(path_)}, "Syntax: <filepos>=quarn(<filename>,<search string>)"},
         {{mex::character_array(path_), mex::character_array("a"), mex::character_array("b")},
          "Syntax: <filepos>=quarn(<filename>,<search string>)"},
+        // An input that is no character array is a call of the wrong form, not a text or a name.
+        {{mex::character_array(path_), mex::scalar(5)}, "Syntax: <filepos>=quarn(<filename>,<search string>)"},
+        {{mex::scalar(1), mex::character_array("some")}, "Syntax: <filepos>=quarn(<filename>,<search string>)"},
+        {{mex::scalar(1), mex::scalar(2)}, "Syntax: <filepos>=quarn(<filename>,<search string>)"},
         {{mex::character_array(path_ + ".missing"), mex::character_array("x")}, "Data file not found."},
         // Only a readable regular file is a data file: not a folder, not a device, not a file whose
         // read fails at its start (the process's own memory at address 0).

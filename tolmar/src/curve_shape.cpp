@@ -20,6 +20,14 @@ std::size_t find_level_crossing(const std::vector<GuinierPoint>& points, std::si
     return begin;
 }
 
+bool s_values_descend(const std::vector<GuinierPoint>& points) {
+    if (points.size() < 2 || !(points.back().x < points.front().x)) return false;
+    for (std::size_t p = 1; p != points.size(); ++p) {
+        if (!(points[p].x <= points[p - 1].x)) return false;
+    }
+    return true;
+}
+
 double det3(const double (&m)[9]) {
     return (m[0] * m[4] * m[8] + m[1] * m[5] * m[6] + m[2] * m[3] * m[7]) -
            (m[6] * m[4] * m[2] + m[7] * m[5] * m[0] + m[3] * m[8] * m[1]);

@@ -19,7 +19,9 @@ using Document = std::unique_ptr<sorbex_document, DocumentFree>;
 
 int GuinierEstimator::load_file(const std::string& path) {
     const Document document(sorbex_document_create());
-    if (sorbex_document_read(document.get(), path.c_str(), nullptr) != 0) return guinier_unreadable_file;
+    const int status = sorbex_document_read(document.get(), path.c_str(), nullptr);
+    if (status == sorbex_bad_document) return guinier_broken_document;
+    if (status != 0) return guinier_unreadable_file;
     sorbex_curve* curve = sorbex_document_curve_find(document.get(), sorbex_measured_curve);
     if (curve == nullptr || sorbex_curve_data_count(curve) == 0) return guinier_no_curve;
 

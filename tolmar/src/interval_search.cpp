@@ -72,10 +72,17 @@ bool has_finite_result(const GuinierEstimatorState& state) {
 }  // namespace
 
 int GuinierEstimator::estimate(std::int32_t min_interval, double sminrg_limit, double smaxrg_limit) {
-    const std::vector<GuinierPoint>& points = state_.points;
-    if (min_interval < 0 || static_cast<std::size_t>(min_interval) >= points.size()) return guinier_too_few_points;
-    const std::size_t m = static_cast<std::size_t>(min_interval);
+    if (min_interval < 0 || static_cast<std::size_t>(min_interval) >= state_.points.size())
+        return guinier_too_few_points;
+    const int code = search(static_cast<std::size_t>(min_interval), sminrg_limit, smaxrg_limit);
+    // The search runs from the maximum intensity towards larger s, as the points come; on points
+    // in the order of descending s it finds nothing, and that order, not their number, is the cause.
+    if (code != guinier_found && s_values_descend(state_.points)) return guinier_descending_s;
+    return code;
+}
 
+int GuinierEstimator::search(std::size_t m, double sminrg_limit, double smaxrg_limit) {
+    const std::vector<GuinierPoint>& points = state_.points;
     const std::size_t maximum = first_maximum(points, 0, points.size());
     if (curves_upwards(points, maximum)) state_.aggregated = true;
 

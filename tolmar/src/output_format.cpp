@@ -28,6 +28,16 @@ __attribute__((format(printf, 1, 2))) std::string printed(const char* format, ..
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+// The data-file name as a field of a row. A name that holds one of the characters that would break
+// the row is written between double quotes with each double quote doubled, as CSV (RFC 4180)
+// quotes a field; any other name is written as it is.
+std::string name_field(const std::string& name, const char* breaking) {
+    if (name.find_first_of(breaking) == std::string::npos) return name;
+    std::string field = "\"";
+    for (const char c : name) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + "\"";
+}
+
 std::string verbose_text(const GuinierResult& r, double rg_error) {
     const double percent = std::floor(100.0 * rg_error / r.rg_estimate + 0.5);
     std::string text = printed("Rg   =   %.3g +/- %.2g (%.0f%%)\n", r.rg_estimate, rg_error, percent);
@@ -47,7 +57,8 @@ std::string table_row(const std::string& file_name, const GuinierResult& r, doub
     row += printed("%5d -%4d (%3d) ", r.first_point, r.last_point, r.last_point - r.first_point + 1);
     row += printed("%5.0f%% ", 100.0 * r.quality);
     row += r.aggregated ? "A  " : "   ";
-    return row + file_name + "\n";
+    // Its columns are fixed in width and the name comes last: only a line end would break the row.
+    return row + name_field(file_name, "\r\n") + "\n";
 }
 
 // The nine values of the ssv and csv rows, separated by `separator`.
@@ -91,8 +102,10 @@ std::string result_text(OutputFormat format, const std::string& file_name, const
     switch (format) {
     case OutputFormat::verbose: return verbose_text(result, rg_error);
     case OutputFormat::table: return table_row(file_name, result, rg_error);
-    case OutputFormat::ssv: return values(result, rg_error, ' ') + " " + file_name + "\n";
-    case OutputFormat::csv: return file_name + "," + values(result, rg_error, ',') + "\n";
+    // Readers of blank-separated columns split at tabs as well.
+    case OutputFormat::ssv:
+        return values(result, rg_error, ' ') + " " + name_field(file_name, " \t\"\r\n") + "\n";
+    case OutputFormat::csv: return name_field(file_name, ",\"\r\n") + "," + values(result, rg_error, ',') + "\n";
     case OutputFormat::xml: break;
     }
     return {};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -74,6 +75,21 @@ TEST(TolmarEstimate, AMaximumAtTheLastPointLeavesARangeOfOnePoint) {
     const Estimation run = estimate(rising, 2);
     EXPECT_EQ(run.code, guinier_too_few_points);
     EXPECT_EQ(run.state.range_first, -1);
+}
+
+TEST(TolmarEstimate, ACurveWhoseSValuesDescendIsNamedAsSuch) {
+    std::vector<GuinierPoint> points = tolmar_test::sphere_curve(20.0, 1000.0);
+    std::reverse(points.begin(), points.end());
+    EXPECT_EQ(estimate(points, 10).code, guinier_descending_s);
+    // Too few points stay too few, whatever their order.
+    EXPECT_EQ(estimate({points.end() - 5, points.end()}, 10).code, guinier_too_few_points);
+    // Equal neighbours still descend; one step up does not.
+    std::vector<GuinierPoint> steps = zigzag_guinier(30);
+    std::reverse(steps.begin(), steps.end());
+    steps[3].x = steps[4].x;
+    EXPECT_EQ(estimate(steps, 10).code, guinier_descending_s);
+    steps[3].x = steps[2].x * 1.001;
+    EXPECT_EQ(estimate(steps, 10).code, guinier_too_few_points);
 }
 
 TEST(TolmarEstimate, ARangeOfMoreThanFortyMinimumIntervalsIsCut) {

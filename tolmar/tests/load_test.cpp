@@ -99,6 +99,8 @@ TEST_P(TolmarEstimateFile, GivesTheCodeOfTheFirstStepThatFails) {
 INSTANTIATE_TEST_SUITE_P(Cases, TolmarEstimateFile,
                          ::testing::Values(FileCase{"Missing", "<none>", -1},
                                            FileCase{"NotText", std::string("0.1 2 3\n\0\n", 10), -1},
+                                           FileCase{"BrokenDocumentLine",
+                                                    "# sorbex curve document\n# curve 3 \"m\"\nbroken\n", -5},
                                            FileCase{"Empty", "", -2},
                                            FileCase{"OnlyWords", "a title\nno numbers here\n", -2},
                                            FileCase{"AllRejected", "0.1 -1 1\n0.2 0 1\n-0.3 5 1\n", -3},

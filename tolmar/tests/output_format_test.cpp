@@ -100,6 +100,47 @@ TEST(TolmarResultText, SsvAndCsvRows) {
               "x.dat,15.5737,0.420563,999.618,1.66487,3,37,0.962757,0\n");
 }
 
+// A data-file name is written unchanged unless it holds what would break its row: in csv and ssv
+// a separator (a comma; a blank or a tab), a double quote or a line end, in the table, whose
+// columns are fixed, a line end only. Then it stands between double quotes, with each double quote
+// in it doubled, as CSV quotes a field.
+struct NameCase {
+    OutputFormat format;
+    std::string name;
+    std::string shown;
+};
+
+TEST(TolmarResultText, ANameThatWouldBreakTheRowIsQuoted) {
+    const std::vector<NameCase> cases = {
+        {OutputFormat::csv, "x.dat", "x.dat"},
+        {OutputFormat::csv, "dir/my data; v2.dat", "dir/my data; v2.dat"},
+        {OutputFormat::csv, "a,b \"q\".dat", "\"a,b \"\"q\"\".dat\""},
+        {OutputFormat::csv, "q\"uote", "\"q\"\"uote\""},
+        {OutputFormat::csv, "two\nlines", "\"two\nlines\""},
+        {OutputFormat::csv, "return\r", "\"return\r\""},
+        {OutputFormat::ssv, "x.dat", "x.dat"},
+        {OutputFormat::ssv, "a,b;c.dat", "a,b;c.dat"},
+        {OutputFormat::ssv, "my data.dat", "\"my data.dat\""},
+        {OutputFormat::ssv, "tab\tname", "\"tab\tname\""},
+        {OutputFormat::ssv, "\"q\".dat", "\"\"\"q\"\".dat\""},
+        {OutputFormat::ssv, "two\nlines", "\"two\nlines\""},
+        {OutputFormat::table, "dir/y z.dat", "dir/y z.dat"},
+        {OutputFormat::table, "a,b \"q\".dat", "a,b \"q\".dat"},
+        {OutputFormat::table, "two\nlines", "\"two\nlines\""},
+        {OutputFormat::table, "\"q\"\r", "\"\"\"q\"\"\r\""},
+    };
+    const std::string values = "15.5737,0.420563,999.618,1.66487,3,37,0.962757,0";
+    for (const NameCase& c : cases) {
+        std::string expected;
+        if (c.format == OutputFormat::csv) expected = c.shown + "," + values + "\n";
+        if (c.format == OutputFormat::ssv)
+            expected = "15.5737 0.420563 999.618 1.66487 3 37 0.962757 0 " + c.shown + "\n";
+        if (c.format == OutputFormat::table)
+            expected = " 15.57   3%      1e+03    3 -  37 ( 35)    96%    " + c.shown + "\n";
+        EXPECT_EQ(tolmar::result_text(c.format, c.name, sample(false)), expected) << static_cast<int>(c.format);
+    }
+}
+
 TEST(TolmarResultText, PointsCountByNumbers) {
     tolmar::GuinierResult r = sample(false);
     r.first_point = 5;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -56,6 +57,12 @@ protected:
         std::string copies = "one point, 77 times\n";
         for (int k = 1; k <= 77; ++k) copies += " 8.53367e-02  1.38820e+00  2.56333e-02\n";
         write_file(folder.file("copies.dat"), copies);
+        // A curve document whose third line breaks the document format.
+        write_file(folder.file("broken.sbx"), "# sorbex curve document\n# curve 3 \"m\"\n0.01 5\n0.02 4 0 0\n");
+        // The good curve with its points in the order of descending s.
+        std::vector<tolmar::GuinierPoint> descending = sphere_curve(20.0, 1000.0);
+        std::reverse(descending.begin(), descending.end());
+        write_curve(folder.file("descending.dat"), descending);
         // With a minimum interval of 2 the only candidate holds two points and has no error.
         write_file(folder.file("three.dat"), "three points\n0.0576483 80.2205\n0.122335 71.2403\n0.128591 26.4043\n");
     }
@@ -128,6 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NoPoints", {"words.dat"}, 1, "", "Could not read any valid data from 'words.dat'.\n"},
         Case{"TooFewPoints", {"few.dat"}, 1, "", "Not enough valid data in 'few.dat'.\n"},
         Case{"NoInterval", {"flat.dat"}, 1, "", "No Rg found for 'flat.dat'.\n"},
+        // The cause is named: the file was opened, and the points are enough.
+        Case{"BrokenDocumentLine", {"broken.sbx"}, 1, "",
+             "A line of the curve document 'broken.sbx' breaks its format.\n"},
+        Case{"DescendingS", {"descending.dat", "good.dat"}, 1, table_header + good_table_row,
+             "The s values in 'descending.dat' descend; they must ascend.\n"},
         // A result with a part that is not a number is no result.
         Case{"CopiesOfOnePoint", {"copies.dat"}, 1, "", "No Rg found for 'copies.dat'.\n"},
         Case{"IntervalWithoutAFiniteError", {"--mininterval", "2", "three.dat"}, 1, "",
@@ -166,25 +178,37 @@ TEST_F(TolmarProgram, AnOutputOptionFollowedByDashHNamesTheOutputFile) {
     EXPECT_EQ(read_file(folder.file("-h")), table_header);
 }
 
-TEST_F(TolmarProgram, AnUnknownFormatStillCreatesOrEmptiesTheOutputFile) {
-    write_file(folder.file("old.csv"), "old contents\n");
-    const ProgramRun emptied = run({"-o", "old.csv", "-f", "yaml", "good.dat"});
-    EXPECT_EQ(emptied.status, 1);
-    EXPECT_EQ(emptied.err, "Error: unknown output format.\n");
-    EXPECT_TRUE(file_exists(folder.file("old.csv")));
-    EXPECT_EQ(read_file(folder.file("old.csv")), "");
-
-    const ProgramRun created = run({"-o", "new.csv", "-f", "yaml", "good.dat"});
-    EXPECT_EQ(created.status, 1);
-    EXPECT_TRUE(file_exists(folder.file("new.csv")));
+// The entries of a folder whose names begin with a dot, the folder's own two aside: an unfinished
+// result file left behind would be one.
+std::vector<std::string> hidden_entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with('.')) names.push_back(name);
+    }
+    return names;
 }
 
-TEST_F(TolmarProgram, XmlByExtensionEmptiesTheOutputFileAndWritesNoResult) {
+TEST_F(TolmarProgram, AnUnknownFormatLeavesTheOutputFileAsItWas) {
+    write_file(folder.file("old.csv"), "old contents\n");
+    const ProgramRun kept = run({"-o", "old.csv", "-f", "yaml", "good.dat"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err, "Error: unknown output format.\n");
+    EXPECT_EQ(read_file(folder.file("old.csv")), "old contents\n");
+
+    const ProgramRun none = run({"-o", "new.csv", "-f", "yaml", "good.dat"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_FALSE(file_exists(folder.file("new.csv")));
+    EXPECT_EQ(hidden_entries(folder.path()), std::vector<std::string>{});
+}
+
+TEST_F(TolmarProgram, XmlByExtensionLeavesTheOutputFileAsItWasAndWritesNoResult) {
     write_file(folder.file("res.xml"), "<old/>\n");
     const ProgramRun result = run({"-o", "res.xml", "good.dat"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Error: XML format not supported yet.\n");
-    EXPECT_EQ(read_file(folder.file("res.xml")), "");
+    EXPECT_EQ(read_file(folder.file("res.xml")), "<old/>\n");
+    EXPECT_EQ(hidden_entries(folder.path()), std::vector<std::string>{});
 }
 
 TEST_F(TolmarProgram, AFailedCheckLeavesTheOutputFileAlone) {
@@ -224,11 +248,11 @@ TEST_F(TolmarProgram, AnOutputFileThatIsStandardInputIsRefused) {
 }
 
 TEST_F(TolmarProgram, AnOutputFileNamedLikeAMissingDataFileIsWritten) {
-    // Only an existing file can be lost: this one is created first and then read as a data file
-    // that holds nothing but the header.
+    // Only an existing file can be lost: this one appears only when the run is complete, after the
+    // data files have been read.
     const ProgramRun result = run({"-o", "res.csv", "res.csv", "good.dat"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "Could not read any valid data from 'res.csv'.\n");
+    EXPECT_EQ(result.err, "Could not open file 'res.csv'.\n");
     EXPECT_EQ(read_file(folder.file("res.csv")), csv_header + "good.dat,15.5181,0.298085,995.555,1.962,4,36,0.945887,0\n");
 }
 

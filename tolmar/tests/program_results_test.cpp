@@ -37,6 +37,65 @@ std::vector<std::string> split(const std::string& line, char separator) {
     return fields;
 }
 
+// The records of a text as a CSV reader (RFC 4180) takes them, with `separator` between fields: a
+// field between double quotes holds separators, line ends and doubled double quotes.
+std::vector<std::vector<std::string>> records_of(const std::string& text, char separator) {
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> fields;
+    std::string field;
+    bool quoted = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const char c = text[k];
+        if (quoted && c == '"' && k + 1 < text.size() && text[k + 1] == '"') {
+            field += '"';
+            ++k;
+        } else if (c == '"' && (quoted || field.empty())) {
+            quoted = !quoted;
+        } else if (!quoted && c == separator) {
+            fields.push_back(field);
+            field.clear();
+        } else if (!quoted && c == '\n') {
+            fields.push_back(field);
+            field.clear();
+            records.push_back(fields);
+            fields.clear();
+        } else {
+            field += c;
+        }
+    }
+    return records;
+}
+
+TEST_F(TolmarResults, CsvAndSsvRowsKeepTheirNineValuesWhateverTheFileName) {
+    const std::vector<std::string> names = {"a,b \"q\".dat", "two\nlines.dat", "my data.dat", "s20.dat"};
+    for (std::size_t k = 0; k + 1 < names.size(); ++k)
+        std::filesystem::copy_file(folder.file("s20.dat"), folder.file(names[k]));
+    std::vector<std::string> arguments = names;
+    arguments.insert(arguments.begin(), {"-f", "csv"});
+    const ProgramRun csv = run_tolmar(folder.path(), arguments);
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    // An ordinary name keeps its row byte for byte.
+    EXPECT_TRUE(csv.out.ends_with("\ns20.dat,15.5181,0.298085,995.555,1.962,4,36,0.945887,0\n")) << csv.out;
+    const auto csv_rows = records_of(csv.out, ',');
+    ASSERT_EQ(csv_rows.size(), names.size() + 1) << csv.out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_EQ(csv_rows[k + 1].size(), 9u) << csv.out;
+        EXPECT_EQ(csv_rows[k + 1][0], names[k]);
+        EXPECT_EQ(csv_rows[k + 1][1], "15.5181");
+    }
+
+    arguments[1] = "ssv";
+    const ProgramRun ssv = run_tolmar(folder.path(), arguments);
+    ASSERT_EQ(ssv.status, 0) << ssv.err;
+    const auto ssv_rows = records_of(ssv.out, ' ');
+    ASSERT_EQ(ssv_rows.size(), names.size()) << ssv.out;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        ASSERT_EQ(ssv_rows[k].size(), 9u) << ssv.out;
+        EXPECT_EQ(ssv_rows[k][8], names[k]);
+        EXPECT_EQ(ssv_rows[k][0], "15.5181");
+    }
+}
+
 TEST_F(TolmarResults, SphereRadiiOfGyrationAndForwardIntensities) {
     const ProgramRun run = run_tolmar(folder.path(), {"-f", "csv", "s20.dat", "s50.dat"});
     ASSERT_EQ(run.status, 0) << run.err;

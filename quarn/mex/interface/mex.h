@@ -7,6 +7,9 @@
  * The plug-in is built against this file only where no host's own MEX header is installed. */
 
 #include <stddef.h>
+#ifndef __cplusplus
+#include <stdbool.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -25,6 +28,9 @@ void mexFunction(int nlhs, mxArray *plhs[], int nrhs, const mxArray *prhs[]);
 
 /* Shows the message in the interpreter and ends the plug-in's call; it never returns. */
 void mexErrMsgTxt(const char *message);
+
+/* Whether the array is a character array. */
+bool mxIsChar(const mxArray *array);
 
 /* Copies a character array into the buffer as a NUL-terminated text; 0 when the whole text fitted,
  * 1 otherwise. A text that does not fit is cut to size - 1 characters by MATLAB, but not copied at

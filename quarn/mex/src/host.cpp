@@ -26,6 +26,8 @@ std::vector<std::unique_ptr<mxArray>>& call_arena() {
 
 void mexErrMsgTxt(const char* message) { throw CallEnded{message == nullptr ? "" : message}; }
 
+bool mxIsChar(const mxArray* array) { return array != nullptr && array->kind == mxArray::Kind::character; }
+
 int mxGetString(const mxArray* array, char* buffer, mwSize size) {
     if (buffer == nullptr || size == 0) return 1;
     buffer[0] = '\0';

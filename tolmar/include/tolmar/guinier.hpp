@@ -17,6 +17,8 @@ inline constexpr int guinier_unreadable_file = -1;  // the curve-document librar
 inline constexpr int guinier_no_curve = -2;         // no measured curve, or one without points
 inline constexpr int guinier_too_few_points = -3;   // too few points, or a search range below the minimum
 inline constexpr int guinier_no_interval = -4;      // no interval passed every test, or its result is not finite
+inline constexpr int guinier_broken_document = -5;  // a curve document with a line that breaks its format
+inline constexpr int guinier_descending_s = -6;     // no result on points whose s values descend
 
 // One point. Loaded points hold s, I and the standard deviation of I as the source gave it; fit
 // points hold s², ln I and the weight of the point. `number` is the 1-based position of the point
@@ -71,18 +73,23 @@ public:
     GuinierEstimator(const GuinierEstimator&) = delete;
     GuinierEstimator& operator=(const GuinierEstimator&) = delete;
 
-    // Loads the first measured curve of a data file: 0, -1 (unreadable) or -2 (no usable curve).
+    // Loads the first measured curve of a data file: 0, -1 (unreadable), -5 (a curve document with
+    // a broken line) or -2 (no usable curve).
     int load_file(const std::string& path);
     // Loads `count` points whose x, y and e are read as s, I and σ; `number` is ignored. Gives 0.
     int load_points(std::int32_t count, const GuinierPoint* points);
     // Searches the Guinier interval: 0 found, -3 too few points, -4 no interval found (or the chosen
-    // one gives an Rg, I(0), error or quality that is not a finite number).
+    // one gives an Rg, I(0), error or quality that is not a finite number), -6 instead of -3 or -4
+    // when there are more points than the minimum interval but their s values descend.
     int estimate(std::int32_t min_interval, double sminrg_limit, double smaxrg_limit);
     void result(GuinierResult& out) const;
 
     const GuinierEstimatorState& state() const { return state_; }
 
 private:
+    // The search from the maximum intensity on, for a minimum interval below the number of points.
+    int search(std::size_t min_interval, double sminrg_limit, double smaxrg_limit);
+
     GuinierEstimatorState state_;
 };
 

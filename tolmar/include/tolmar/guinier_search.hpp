@@ -28,6 +28,10 @@ struct GuinierCandidate {
 std::size_t find_level_crossing(const std::vector<GuinierPoint>& points, std::size_t begin, std::size_t end,
                                 double level);
 
+// Whether the s values of the points descend: none above the one before it, the last below the
+// first.
+bool s_values_descend(const std::vector<GuinierPoint>& points);
+
 // Determinant of a 3×3 matrix stored by rows.
 double det3(const double (&m)[9]);
 

@@ -21,7 +21,10 @@ std::optional<OutputFormat> choose_output_format(const std::string& output_name,
 // The header line of the format, or null when it has none.
 const char* header_line(OutputFormat format);
 
-// One result in the format, every line ended. The xml format has no layout: empty text.
+// One result in the format, every line ended. A data-file name that would break its row (in csv a
+// comma, in ssv a blank or a tab; in both a double quote or a line end; in the table a line end)
+// stands between double quotes, its double quotes doubled, as CSV quotes a field. The xml format
+// has no layout: empty text.
 std::string result_text(OutputFormat format, const std::string& file_name, const GuinierResult& result);
 
 }  // namespace tolmar

@@ -4,6 +4,7 @@
 // one result per file.
 
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "tolmar/guinier.hpp"
@@ -18,8 +19,14 @@ namespace tolmar {
 // Writes "Error: " and the message on standard error and ends the process with status 1.
 [[noreturn]] void fatal_error(const std::string& message);
 
-// Writes one result on the stream and flushes it; the xml format ends the process through
-// fatal_error, since it has no layout.
+// A fatal error met once the results are being written: run_tolmar lets the unfinished result file
+// go, leaving the old one as it was, and then reports the message through fatal_error.
+struct FatalError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Writes one result on the stream and flushes it; the xml format, which has no layout, throws
+// FatalError instead.
 void print_result(OutputFormat format, const std::string& file_name, const GuinierResult& result,
                   std::FILE* stream);
 

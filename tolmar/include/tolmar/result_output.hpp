@@ -1,0 +1,38 @@
+#pragma once
+
+// Where tolmar writes its results: standard output, or the result file named by -o. A result file
+// is written under a new name in its folder and moved over its own name only when the run is
+// complete, so that a reader of that name sees the old file or the whole new one, never a mixture
+// of two runs nor the half of a failed one; a symbolic link at the name is replaced, not written
+// through. A name that leads to no file to replace, a device, a pipe or a descriptor of the
+// process (/dev/null, /dev/stdout), is written in place, as a device or a redirection needs.
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "util/safe_output.hpp"
+
+namespace tolmar {
+
+class ResultOutput {
+public:
+    // Standard output for an empty name, else the result file. Throws FatalError with the name and
+    // the system's text for the cause when the file cannot be made.
+    explicit ResultOutput(const std::string& file_name);
+
+    std::FILE* stream() const;
+    // Throws FatalError when what was written so far has not reached the stream (a full disk, a
+    // closed pipe): results that never arrived must not end with status 0.
+    void check_written() const;
+    // Completes the results: a new result file takes the place of the old one. Throws FatalError
+    // when that fails, the old file then left as it was.
+    void finish();
+
+private:
+    std::string name_;  // the name used in messages
+    std::unique_ptr<util::ReplacementFile> replacement_;
+    util::OwnedStream in_place_;
+};
+
+}  // namespace tolmar

@@ -1,0 +1,126 @@
+// Whole-program runs of tolmar on its result file (-o): it appears whole when the run is
+// complete, never as a mixture of two runs or the half of a failed one, and a symbolic link at its
+// name is replaced, not written through; devices and descriptors are written in place.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_support.hpp"
+#include "sphere_curve.hpp"
+
+namespace {
+
+using namespace tolmar_test;
+namespace fs = std::filesystem;
+
+const std::string table_header = "  Rg  stdev       I(0)   Guinier points  Quality  File\n";
+// The table rows of the two curves below under the name they were given.
+std::string s20_row(const std::string& name = "s20.dat") {
+    return " 15.52   2%        996    4 -  36 ( 33)    95%    " + name + "\n";
+}
+std::string s50_row(const std::string& name = "s50.dat") {
+    return " 39.13   2%        250   10 -  40 ( 31)    88%    " + name + "\n";
+}
+
+class TolmarResultFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        write_curve(folder.file("s20.dat"), sphere_curve(20.0, 1000.0));
+        write_curve(folder.file("s50.dat"), sphere_curve(50.0, 250.0, 200, 8.0, 7));
+    }
+    TempFolder folder;
+};
+
+TEST_F(TolmarResultFile, ARunCutShortLeavesTheOldResultFile) {
+    const std::string prlimit = TOLMAR_PRLIMIT;
+    if (prlimit.empty()) GTEST_SKIP() << "no prlimit (util-linux) on this system";
+    write_file(folder.file("res.txt"), "the results of an earlier run\n");
+    // No file of the run may grow beyond 150 bytes: the header and the first row fit, the second
+    // row does not, and the run ends there (by SIGXFSZ, or by the failing write when the signal
+    // is ignored).
+    const ProgramRun cut =
+        test_support::run_program(prlimit, folder.path(),
+                                  {"prlimit", "--fsize=150", TOLMAR_PROGRAM, "-o", "res.txt", "s20.dat", "s50.dat"});
+    EXPECT_NE(cut.status, 0) << cut.err;
+    EXPECT_EQ(read_file(folder.file("res.txt")), "the results of an earlier run\n");
+
+    const ProgramRun whole = run_tolmar(folder.path(), {"-o", "res.txt", "s20.dat", "s50.dat"});
+    EXPECT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(read_file(folder.file("res.txt")), table_header + s20_row() + s50_row());
+}
+
+TEST_F(TolmarResultFile, RunsAtOnceOnOneResultFileLeaveOneWholeResult) {
+    // Runs of one and of three rows, each in a folder of its own for its standard streams.
+    const std::string result = folder.file("res.txt");
+    const std::string s20 = folder.file("s20.dat");
+    const std::string s50 = folder.file("s50.dat");
+    const std::string one = table_header + s50_row(s50);
+    const std::string three = table_header + s20_row(s20) + s50_row(s50) + s20_row(s20);
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::thread> runs;
+        std::vector<ProgramRun> outcomes(8);
+        std::vector<std::unique_ptr<TempFolder>> homes;
+        for (std::size_t k = 0; k < outcomes.size(); ++k) {
+            homes.push_back(std::make_unique<TempFolder>());
+            std::vector<std::string> arguments{"-o", result, s50};
+            if (k % 2 == 1) arguments = {"-o", result, s20, s50, s20};
+            runs.emplace_back([&, k, arguments] { outcomes[k] = run_tolmar(homes[k]->path(), arguments); });
+        }
+        for (std::thread& run : runs) run.join();
+        for (const ProgramRun& outcome : outcomes) EXPECT_EQ(outcome.status, 0) << outcome.err;
+        const std::string contents = read_file(result);
+        EXPECT_TRUE(contents == one || contents == three) << contents;
+    }
+}
+
+TEST_F(TolmarResultFile, ASymbolicLinkAtItsNameIsReplacedNotWrittenThrough) {
+    write_file(folder.file("other.txt"), "another file\n");
+    fs::create_symlink(folder.file("other.txt"), folder.file("res.txt"));
+    fs::create_symlink(folder.file("nowhere.txt"), folder.file("dangling.txt"));
+    for (const char* name : {"res.txt", "dangling.txt"}) {
+        const ProgramRun run = run_tolmar(folder.path(), {"-o", name, "s50.dat"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_FALSE(fs::is_symlink(folder.file(name))) << name;
+        EXPECT_EQ(read_file(folder.file(name)), table_header + s50_row()) << name;
+    }
+    EXPECT_EQ(read_file(folder.file("other.txt")), "another file\n");
+    EXPECT_FALSE(fs::exists(folder.file("nowhere.txt")));
+}
+
+TEST_F(TolmarResultFile, KeepsThePermissionsOfTheFileItReplaces) {
+    write_file(folder.file("res.txt"), "old\n");
+    fs::permissions(folder.file("res.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ProgramRun run = run_tolmar(folder.path(), {"-o", "res.txt", "s50.dat"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder.file("res.txt")), table_header + s50_row());
+    EXPECT_EQ(fs::status(folder.file("res.txt")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(TolmarResultFile, DevicesAndDescriptorsOfTheProcessAreWrittenInPlace) {
+    // /dev/stdout and /dev/fd/1 lead to the run's standard output, /dev/null is a device: none of
+    // them may be replaced by a plain file.
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        const ProgramRun run = run_tolmar(folder.path(), {"-o", name, "s50.dat"});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, table_header + s50_row()) << name;
+    }
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+    const ProgramRun null = run_tolmar(folder.path(), {"-o", "/dev/null", "s50.dat"});
+    EXPECT_EQ(null.status, 0) << null.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(read_file("/dev/null"), "");
+}
+
+TEST_F(TolmarResultFile, AFolderIsRefusedAsBefore) {
+    fs::create_directory(folder.file("res"));
+    const ProgramRun run = run_tolmar(folder.path(), {"-o", "res", "s50.dat"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: res: Is a directory\n");
+}
+
+}  // namespace
