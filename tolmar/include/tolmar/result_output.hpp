@@ -31,8 +31,7 @@ public:
 
 private:
     std::string name_;  // the name used in messages
-    std::unique_ptr<util::ReplacementFile> replacement_;
-    util::OwnedStream in_place_;
+    std::unique_ptr<util::ReplacementFile> replacement_;  // none for standard output
 };
 
 }  // namespace tolmar
