@@ -6,7 +6,6 @@
 #include <ctime>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "batch_data_input.hpp"
 #include "data_input.hpp"
@@ -94,36 +93,37 @@ std::optional<std::string> argument_file_name(std::string_view argument) {
     return std::string(name);
 }
 
-// The engine's two large arrays, the design matrix and the solver workspace, kept from one
-// call to the next: every call sizes them anew (filled with zeros, as fresh ones), in storage
-// that an earlier call already has, so that a front end's many calls do not allocate and
-// touch new memory each time.
-struct KeptArrays {
-    std::vector<double> design_matrix;
-    numerics::SolverWorkspace workspace{0};
-};
-
-KeptArrays& kept_arrays() {
-    static KeptArrays kept;
-    return kept;
-}
-
-// Lends the kept arrays to a job for one call and takes them back when it ends, however it ends.
+// Lends the kept arrays to a job for one call, emptied as a fresh job's are, and takes them
+// back when it ends, however it ends.
 class ArrayLoan {
 public:
-    explicit ArrayLoan(JobState& job) : job_(job) {
-        job_.problem.design_matrix = std::move(kept_arrays().design_matrix);
-        job_.solution.workspace = std::move(kept_arrays().workspace);
+    ArrayLoan(KeptArrays& kept, JobState& job) : kept_(kept), job_(job) {
+        job_.problem.design_matrix = std::move(kept_.design_matrix);
+        job_.problem.design_matrix.clear();
+        job_.solution.workspace = std::move(kept_.workspace);
+        job_.solution.workspace.resize(0);
     }
     ArrayLoan(const ArrayLoan&) = delete;
     ArrayLoan& operator=(const ArrayLoan&) = delete;
     ~ArrayLoan() {
-        kept_arrays().design_matrix = std::move(job_.problem.design_matrix);
-        kept_arrays().workspace = std::move(job_.solution.workspace);
+        kept_.design_matrix = std::move(job_.problem.design_matrix);
+        kept_.workspace = std::move(job_.solution.workspace);
     }
 
 private:
+    KeptArrays& kept_;
     JobState& job_;
+};
+
+// Drops the output records of a call that keeps no output file, and keeps them again when the
+// call ends, however it ends: a later call, or the interactive engine in the same process,
+// finds every record kept.
+class DroppedRecords {
+public:
+    explicit DroppedRecords(bool dropped) { discard_output_records(dropped); }
+    DroppedRecords(const DroppedRecords&) = delete;
+    DroppedRecords& operator=(const DroppedRecords&) = delete;
+    ~DroppedRecords() { discard_output_records(false); }
 };
 
 BatchStatus open_output(EngineSession& session, const BatchArguments& arguments, const std::string& stamp) {
@@ -168,15 +168,16 @@ void solve_job(EngineSession& session, JobState& job, const std::string& stamp, 
 
 }  // namespace
 
-BatchStatus run_batch_job(EngineSession& session, const BatchArguments& arguments, BatchResults& results) {
+BatchStatus run_batch_job(BatchSession& batch, const BatchArguments& arguments, BatchResults& results) {
     if (!usable_arguments(arguments)) fail_job("Dmax must be positive and the skips 0 to 9999");
+    EngineSession& session = batch.engine;
     util::fill_system_information();
     session.graphics_system = graphics_system_name(util::system_information().operating_system);
     session.form.ipow = 0;
     JobState job;
-    const ArrayLoan loan(job);
+    const ArrayLoan loan(batch.arrays, job);
     const bool keeps_output = !names_no_output(arguments.output_file);
-    discard_output_records(!keeps_output);
+    const DroppedRecords dropped(!keeps_output);
     load_call_table(session, arguments);
 
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
@@ -186,7 +187,7 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
     const std::string stamp = batch_stamp();
     if (const BatchStatus status = open_output(session, arguments, stamp); status != BatchStatus::ok) return status;
 
-    if (const BatchStatus status = read_batch_data(job, *data_name); status != BatchStatus::ok) return status;
+    if (const BatchStatus status = read_batch_data(job, *data_name, keeps_output, batch.prepared); status != BatchStatus::ok) return status;
     solve_job(session, job, stamp, keeps_output, results);
     if (util::flush_channel(output_channel) != 0) return BatchStatus::output_write_failed;
     return BatchStatus::ok;

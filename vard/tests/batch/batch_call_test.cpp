@@ -13,6 +13,7 @@
 #include "../support/console.hpp"
 #include "../support/files.hpp"
 #include "../support/problem_job.hpp"
+#include "output_file.hpp"
 #include "vard/batch.hpp"
 
 // The batch form of the engine as its front end calls it: one job per call, results in the
@@ -173,6 +174,42 @@ TEST_F(BatchCallTest, CallsWithTheSameArgumentsAgree) {
     EXPECT_EQ(first.rg, second.rg);
     EXPECT_EQ(first.i0, second.i0);
     EXPECT_EQ(first.total, second.total);
+}
+
+// Everything of a call ends with it: what it gives, here the output file and the results,
+// does not depend on the calls before it, and the engine keeps every output record again once
+// a call without an output file has ended, however it ended.
+TEST_F(BatchCallTest, ACallGivesTheSameWhateverCallsCameBefore) {
+    // The output file without its date-time stamp, the one line that depends on the moment.
+    const auto without_stamp = [](const std::string& text) {
+        std::istringstream lines(text);
+        std::string kept;
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (++number != 4) kept += line + "\n";
+        }
+        return kept;
+    };
+    testing_support::write_file("other.dat", sphere_file_text());
+    const CallResults first = call("sphere.dat", "first.out", sphere_dmax, 3, 10);
+    ASSERT_EQ(first.status, BatchStatus::ok);
+    EXPECT_FALSE(record_dropped(output_channel));
+    // Calls with other files, skips and sizes, some failing, with and without an output file.
+    EXPECT_EQ(call("other.dat", "NUL", 0.8 * sphere_dmax).status, BatchStatus::ok);
+    EXPECT_FALSE(record_dropped(output_channel));
+    EXPECT_EQ(call("sphere.dat", "NUL", sphere_dmax, 197, 0).status, BatchStatus::too_few_points);
+    EXPECT_FALSE(record_dropped(output_channel));
+    EXPECT_EQ(call("sphere.dat", "NUL", 1e300).status, BatchStatus::results_not_finite);
+    EXPECT_FALSE(record_dropped(output_channel));
+    EXPECT_EQ(call("other.dat", "other.out", 1.3 * sphere_dmax, 0, 40).status, BatchStatus::ok);
+    EXPECT_EQ(call("sphere.dat", "NUL", sphere_dmax, 3, 10).status, BatchStatus::ok);
+    const CallResults again = call("sphere.dat", "again.out", sphere_dmax, 3, 10);
+    ASSERT_EQ(again.status, BatchStatus::ok);
+    EXPECT_EQ(again.rg, first.rg);
+    EXPECT_EQ(again.i0, first.i0);
+    EXPECT_EQ(again.total, first.total);
+    EXPECT_EQ(without_stamp(testing_support::read_file("again.out")),
+              without_stamp(testing_support::read_file("first.out")));
 }
 
 // Calls on one data file take its prepared curve from the call before while the file is as it
