@@ -128,6 +128,36 @@ TEST_F(BatchCallTest, OutputFileHoldsOneJobUnderTheGivenName) {
     EXPECT_EQ(files_here(), (std::vector<std::string>{"sphere.dat", "sphere.out"}));
 }
 
+// A reader of the output file sees the earlier file or the whole new one: a job that fails on
+// the way, after its banner, leaves the earlier file as it was and nothing beside it.
+TEST_F(BatchCallTest, AFailedJobLeavesTheEarlierOutputFileAsItWas) {
+    testing_support::write_file("result.out", "the earlier result\n");
+    EXPECT_EQ(call("sphere.dat", "result.out", 1e300).status, BatchStatus::results_not_finite);
+    EXPECT_EQ(call("sphere.dat", "result.out", sphere_dmax, 0, 196).status, BatchStatus::too_few_points);
+    EXPECT_EQ(testing_support::read_file("result.out"), "the earlier result\n");
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"result.out", "sphere.dat"}));
+}
+
+// The new file takes the place of a symbolic link at the output name; the link's target, which
+// may be anyone's file, is not written through.
+TEST_F(BatchCallTest, ALinkAtTheOutputNameIsReplacedNotWrittenThrough) {
+    testing_support::write_file("elsewhere.txt", "someone else's file\n");
+    fs::create_symlink("elsewhere.txt", "result.out");
+    ASSERT_EQ(call("sphere.dat", "result.out").status, BatchStatus::ok);
+    EXPECT_EQ(testing_support::read_file("elsewhere.txt"), "someone else's file\n");
+    EXPECT_FALSE(fs::is_symlink("result.out"));
+    EXPECT_NE(testing_support::read_file("result.out").find("Real space: Rg ="), std::string::npos);
+}
+
+// A device has no file to replace: it takes the records, and the name keeps leading to it.
+TEST_F(BatchCallTest, ADeviceUnderTheOutputNameTakesTheRecords) {
+    fs::create_symlink("/dev/null", "device.out");
+    ASSERT_EQ(call("sphere.dat", "device.out").status, BatchStatus::ok);
+    EXPECT_TRUE(fs::is_symlink("device.out"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"device.out", "sphere.dat"}));
+}
+
 TEST_F(BatchCallTest, BlankPaddedArgumentsNameTheFiles) {
     std::string data = "sphere.dat";
     data.resize(256, ' ');
