@@ -86,7 +86,8 @@ TEST(ProgramOutputFile, AFinalRunThatFailsHalfWayLeavesTheEarlierFileAsItWas) {
 // the outputs in some rounds only: several rounds show it.
 TEST(ProgramOutputFile, RunsWritingOneNameAtOnceLeaveOneWholeFile) {
     TempFolder folder;
-    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    // A short curve keeps the runs quick.
+    write_sphere_curve(folder.file("sphere.dat"), 30.0, 100);
     const std::vector<std::string> skips{"0", "1"};
     std::vector<std::string> references;
     for (const std::string& skip : skips) {
