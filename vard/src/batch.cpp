@@ -17,9 +17,10 @@ namespace vard {
 
 namespace {
 
-// What lasts from call to call: the criteria parameters and the basis-function table.
-EngineSession& batch_session() {
-    static EngineSession session;
+// What lasts from call to call: the criteria parameters, the basis-function table and the
+// caches of the calls.
+detail::BatchSession& batch_session() {
+    static detail::BatchSession session;
     return session;
 }
 

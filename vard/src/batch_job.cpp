@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "batch_data_input.hpp"
 #include "data_input.hpp"
@@ -94,52 +94,74 @@ std::optional<std::string> argument_file_name(std::string_view argument) {
     return std::string(name);
 }
 
-// The engine's two large arrays, the design matrix and the solver workspace, kept from one
-// call to the next: every call sizes them anew (filled with zeros, as fresh ones), in storage
-// that an earlier call already has, so that a front end's many calls do not allocate and
-// touch new memory each time.
-struct KeptArrays {
-    std::vector<double> design_matrix;
-    numerics::SolverWorkspace workspace{0};
-};
-
-KeptArrays& kept_arrays() {
-    static KeptArrays kept;
-    return kept;
-}
-
-// Lends the kept arrays to a job for one call and takes them back when it ends, however it ends.
+// Lends the kept arrays to a job for one call, emptied as a fresh job's are, and takes them
+// back when it ends, however it ends.
 class ArrayLoan {
 public:
-    explicit ArrayLoan(JobState& job) : job_(job) {
-        job_.problem.design_matrix = std::move(kept_arrays().design_matrix);
-        job_.solution.workspace = std::move(kept_arrays().workspace);
+    ArrayLoan(KeptArrays& kept, JobState& job) : kept_(kept), job_(job) {
+        job_.problem.design_matrix = std::move(kept_.design_matrix);
+        job_.problem.design_matrix.clear();
+        job_.solution.workspace = std::move(kept_.workspace);
+        job_.solution.workspace.resize(0);
     }
     ArrayLoan(const ArrayLoan&) = delete;
     ArrayLoan& operator=(const ArrayLoan&) = delete;
     ~ArrayLoan() {
-        kept_arrays().design_matrix = std::move(job_.problem.design_matrix);
-        kept_arrays().workspace = std::move(job_.solution.workspace);
+        kept_.design_matrix = std::move(job_.problem.design_matrix);
+        kept_.workspace = std::move(job_.solution.workspace);
     }
 
 private:
+    KeptArrays& kept_;
     JobState& job_;
 };
 
-BatchStatus open_output(EngineSession& session, const BatchArguments& arguments, const std::string& stamp) {
+// Drops the output records of a call that keeps no output file, and keeps them again when the
+// call ends, however it ends: a later call, or the interactive engine in the same process,
+// finds every record kept.
+class DroppedRecords {
+public:
+    explicit DroppedRecords(bool dropped) { discard_output_records(dropped); }
+    DroppedRecords(const DroppedRecords&) = delete;
+    DroppedRecords& operator=(const DroppedRecords&) = delete;
+    ~DroppedRecords() { discard_output_records(false); }
+};
+
+// How the output file is written. A file is written under a new name in its folder and moved
+// over the named one only when the job is complete (see finish_output), so that a reader sees
+// the earlier file or the whole new one, never half a job or the records of two runs mixed. A
+// device or a pipe under the name takes the records as they come: there is no file to
+// replace, and a new file renamed over its name would take the name from it.
+util::OpenMode output_mode(const std::string& name) {
+    std::error_code unknown;
+    const std::filesystem::file_status status = std::filesystem::status(name, unknown);
+    const bool special_file = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+                              !std::filesystem::is_directory(status);
+    return special_file ? util::OpenMode::write : util::OpenMode::replace;
+}
+
+BatchStatus open_output(const BatchArguments& arguments, const std::string& stamp, util::OpenMode& mode) {
     if (names_no_output(arguments.output_file)) {
-        return util::open_channel(output_channel, discarded_output, util::OpenMode::write) == 0
-                   ? BatchStatus::ok
-                   : BatchStatus::output_unwritable;
+        mode = util::OpenMode::write;
+        return util::open_channel(output_channel, discarded_output, mode) == 0 ? BatchStatus::ok
+                                                                               : BatchStatus::output_unwritable;
     }
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
     const std::optional<std::string> output_name = argument_file_name(arguments.output_file);
     if (!data_name || !output_name) return BatchStatus::output_unwritable;
     // Writing the output file over the data file would destroy the data before they are read.
     if (same_file(*data_name, *output_name)) return BatchStatus::output_unwritable;
-    if (open_output_file(session, *output_name) != 0) return BatchStatus::output_unwritable;
+    mode = output_mode(*output_name);
+    if (util::open_channel(output_channel, *output_name, mode) != 0) return BatchStatus::output_unwritable;
     write_banner(batch_version, stamp);
     return BatchStatus::ok;
+}
+
+// Ends the output of a complete job: a new file takes the place of the named one.
+BatchStatus finish_output(util::OpenMode mode) {
+    const int code = mode == util::OpenMode::replace ? util::commit_channel(output_channel)
+                                                     : util::flush_channel(output_channel);
+    return code == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
 }
 
 // The phases after data input, as in the interactive engine; the total estimate is taken from
@@ -168,15 +190,16 @@ void solve_job(EngineSession& session, JobState& job, const std::string& stamp, 
 
 }  // namespace
 
-BatchStatus run_batch_job(EngineSession& session, const BatchArguments& arguments, BatchResults& results) {
+BatchStatus run_batch_job(BatchSession& batch, const BatchArguments& arguments, BatchResults& results) {
     if (!usable_arguments(arguments)) fail_job("Dmax must be positive and the skips 0 to 9999");
+    EngineSession& session = batch.engine;
     util::fill_system_information();
     session.graphics_system = graphics_system_name(util::system_information().operating_system);
     session.form.ipow = 0;
     JobState job;
-    const ArrayLoan loan(job);
+    const ArrayLoan loan(batch.arrays, job);
     const bool keeps_output = !names_no_output(arguments.output_file);
-    discard_output_records(!keeps_output);
+    const DroppedRecords dropped(!keeps_output);
     load_call_table(session, arguments);
 
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
@@ -184,12 +207,13 @@ BatchStatus run_batch_job(EngineSession& session, const BatchArguments& argument
         return BatchStatus::input_unreadable;
     }
     const std::string stamp = batch_stamp();
-    if (const BatchStatus status = open_output(session, arguments, stamp); status != BatchStatus::ok) return status;
+    util::OpenMode output = util::OpenMode::write;
+    if (const BatchStatus status = open_output(arguments, stamp, output); status != BatchStatus::ok) return status;
 
-    if (const BatchStatus status = read_batch_data(job, *data_name); status != BatchStatus::ok) return status;
+    const BatchStatus read = read_batch_data(job, *data_name, keeps_output, batch.prepared);
+    if (read != BatchStatus::ok) return read;
     solve_job(session, job, stamp, keeps_output, results);
-    if (util::flush_channel(output_channel) != 0) return BatchStatus::output_write_failed;
-    return BatchStatus::ok;
+    return finish_output(output);
 }
 
 }  // namespace vard::detail

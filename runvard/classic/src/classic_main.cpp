@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -99,6 +101,16 @@ std::string stop_message(vard::BatchStatus status, const std::string& file, int 
     }
 }
 
+// Why the data file cannot serve a scan that reads it once for every trial: none when it can.
+std::optional<std::string> unusable_data_file(const std::string& name) {
+    if (name == "-") return "error: unable to read input file: -: standard input cannot be read again for every trial";
+    std::error_code unknown;
+    if (std::filesystem::is_directory(name, unknown)) {
+        return "error: unable to read input file: " + name + " is a folder";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int runvard_classic_main() {
@@ -108,6 +120,11 @@ int runvard_classic_main() {
     if (!vard::names_no_output(options.output) && vard::same_file(trimmed(options.output), trimmed(options.file))) {
         report("error: output file would overwrite the input data file: " + trimmed(options.output));
         return exit_error;
+    }
+
+    if (const std::optional<std::string> problem = unusable_data_file(trimmed(options.file))) {
+        report(*problem);
+        return exit_data_file;
     }
 
     Curve curve;

@@ -62,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TooManyArguments", "data.dat other.dat", falling_curve(), 1,
                   " getopt error: too many arguments\n"},
         ErrorCase{"MissingFile", "missing.dat", "", 1, " error: unable to read input file: missing.dat\n"},
+        // Every trial reads the data file again: neither a folder nor standard input can be it.
+        ErrorCase{"DataFileIsAFolder", ".", "", 7, " error: unable to read input file: . is a folder\n"},
+        ErrorCase{"DataFileIsStandardInput", "-", falling_curve(), 7,
+                  " error: unable to read input file: -: standard input cannot be read again for every trial\n"},
         ErrorCase{"FileWithoutData", "data.dat", "just words\nand more words\n", 7,
                   // The message's own leading blank follows the list-directed one.
                   "  LOADATF --E- No data lines recognized.\n"},

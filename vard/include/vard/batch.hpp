@@ -15,8 +15,8 @@ enum class BatchStatus {
     ok,
     // The data file does not exist or cannot be read (it is never created).
     input_unreadable,
-    // The output file cannot be opened for writing, or it is the data file itself (which is
-    // then left as it is).
+    // The output file cannot be created in its folder or opened for writing, or it is the data
+    // file itself (which is then left as it is).
     output_unwritable,
     // The job could not run to its end: Dmax not positive or a skip outside 0..9999, or a
     // problem the engine cannot set up or solve.
@@ -37,15 +37,17 @@ enum class BatchStatus {
 
 // Runs one job on the data file `data_file` with RMAX = dmax and p(r) = 0 at both ends,
 // skipping nskip1 points at the start and nskip2 at the end of the data. The engine output file
-// is written under `output_file`, replacing any earlier file of that name; a name beginning
+// is written under a new name in the folder of `output_file` and moved over any earlier file of
+// that name once the job is complete, so that a reader sees the earlier file or the whole new
+// one (a device or a pipe of that name takes the records as they come); a name beginning
 // with "NUL" asks for no output file. Each name is the significant part of its argument
 // (trailing blanks, TAB to CR and NUL do not count), as the classic runvard takes its file
 // names, and holds at most 256 characters: a longer data or output name is refused
 // (input_unreadable, output_unwritable) rather than cut to another file's name. On success: constant = 1e-4, rg and i0
 // the real-space Rg and I(0) (in the units of the input intensities), total the total estimate
 // of the accepted solution (0 to 1). Never ends the process, never reads the console, and
-// never creates the data file. When a job fails after its output file was opened, what was
-// written so far stays in that file.
+// never creates the data file. A job that fails leaves no output file of its own: an earlier
+// file of that name stays as it was.
 BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
                   double& constant, double& rg, double& i0, double& total);
 

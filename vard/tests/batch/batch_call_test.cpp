@@ -13,6 +13,7 @@
 #include "../support/console.hpp"
 #include "../support/files.hpp"
 #include "../support/problem_job.hpp"
+#include "output_file.hpp"
 #include "vard/batch.hpp"
 
 // The batch form of the engine as its front end calls it: one job per call, results in the
@@ -127,6 +128,36 @@ TEST_F(BatchCallTest, OutputFileHoldsOneJobUnderTheGivenName) {
     EXPECT_EQ(files_here(), (std::vector<std::string>{"sphere.dat", "sphere.out"}));
 }
 
+// A reader of the output file sees the earlier file or the whole new one: a job that fails on
+// the way, after its banner, leaves the earlier file as it was and nothing beside it.
+TEST_F(BatchCallTest, AFailedJobLeavesTheEarlierOutputFileAsItWas) {
+    testing_support::write_file("result.out", "the earlier result\n");
+    EXPECT_EQ(call("sphere.dat", "result.out", 1e300).status, BatchStatus::results_not_finite);
+    EXPECT_EQ(call("sphere.dat", "result.out", sphere_dmax, 0, 196).status, BatchStatus::too_few_points);
+    EXPECT_EQ(testing_support::read_file("result.out"), "the earlier result\n");
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"result.out", "sphere.dat"}));
+}
+
+// The new file takes the place of a symbolic link at the output name; the link's target, which
+// may be anyone's file, is not written through.
+TEST_F(BatchCallTest, ALinkAtTheOutputNameIsReplacedNotWrittenThrough) {
+    testing_support::write_file("elsewhere.txt", "someone else's file\n");
+    fs::create_symlink("elsewhere.txt", "result.out");
+    ASSERT_EQ(call("sphere.dat", "result.out").status, BatchStatus::ok);
+    EXPECT_EQ(testing_support::read_file("elsewhere.txt"), "someone else's file\n");
+    EXPECT_FALSE(fs::is_symlink("result.out"));
+    EXPECT_NE(testing_support::read_file("result.out").find("Real space: Rg ="), std::string::npos);
+}
+
+// A device has no file to replace: it takes the records, and the name keeps leading to it.
+TEST_F(BatchCallTest, ADeviceUnderTheOutputNameTakesTheRecords) {
+    fs::create_symlink("/dev/null", "device.out");
+    ASSERT_EQ(call("sphere.dat", "device.out").status, BatchStatus::ok);
+    EXPECT_TRUE(fs::is_symlink("device.out"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(files_here(), (std::vector<std::string>{"device.out", "sphere.dat"}));
+}
+
 TEST_F(BatchCallTest, BlankPaddedArgumentsNameTheFiles) {
     std::string data = "sphere.dat";
     data.resize(256, ' ');
@@ -173,6 +204,42 @@ TEST_F(BatchCallTest, CallsWithTheSameArgumentsAgree) {
     EXPECT_EQ(first.rg, second.rg);
     EXPECT_EQ(first.i0, second.i0);
     EXPECT_EQ(first.total, second.total);
+}
+
+// Everything of a call ends with it: what it gives, here the output file and the results,
+// does not depend on the calls before it, and the engine keeps every output record again once
+// a call without an output file has ended, however it ended.
+TEST_F(BatchCallTest, ACallGivesTheSameWhateverCallsCameBefore) {
+    // The output file without its date-time stamp, the one line that depends on the moment.
+    const auto without_stamp = [](const std::string& text) {
+        std::istringstream lines(text);
+        std::string kept;
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (++number != 4) kept += line + "\n";
+        }
+        return kept;
+    };
+    testing_support::write_file("other.dat", sphere_file_text());
+    const CallResults first = call("sphere.dat", "first.out", sphere_dmax, 3, 10);
+    ASSERT_EQ(first.status, BatchStatus::ok);
+    EXPECT_FALSE(record_dropped(output_channel));
+    // Calls with other files, skips and sizes, some failing, with and without an output file.
+    EXPECT_EQ(call("other.dat", "NUL", 0.8 * sphere_dmax).status, BatchStatus::ok);
+    EXPECT_FALSE(record_dropped(output_channel));
+    EXPECT_EQ(call("sphere.dat", "NUL", sphere_dmax, 197, 0).status, BatchStatus::too_few_points);
+    EXPECT_FALSE(record_dropped(output_channel));
+    EXPECT_EQ(call("sphere.dat", "NUL", 1e300).status, BatchStatus::results_not_finite);
+    EXPECT_FALSE(record_dropped(output_channel));
+    EXPECT_EQ(call("other.dat", "other.out", 1.3 * sphere_dmax, 0, 40).status, BatchStatus::ok);
+    EXPECT_EQ(call("sphere.dat", "NUL", sphere_dmax, 3, 10).status, BatchStatus::ok);
+    const CallResults again = call("sphere.dat", "again.out", sphere_dmax, 3, 10);
+    ASSERT_EQ(again.status, BatchStatus::ok);
+    EXPECT_EQ(again.rg, first.rg);
+    EXPECT_EQ(again.i0, first.i0);
+    EXPECT_EQ(again.total, first.total);
+    EXPECT_EQ(without_stamp(testing_support::read_file("again.out")),
+              without_stamp(testing_support::read_file("first.out")));
 }
 
 // Calls on one data file take its prepared curve from the call before while the file is as it
