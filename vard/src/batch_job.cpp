@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <ctime>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -127,41 +126,31 @@ public:
     ~DroppedRecords() { discard_output_records(false); }
 };
 
-// How the output file is written. A file is written under a new name in its folder and moved
-// over the named one only when the job is complete (see finish_output), so that a reader sees
-// the earlier file or the whole new one, never half a job or the records of two runs mixed. A
-// device or a pipe under the name takes the records as they come: there is no file to
-// replace, and a new file renamed over its name would take the name from it.
-util::OpenMode output_mode(const std::string& name) {
-    std::error_code unknown;
-    const std::filesystem::file_status status = std::filesystem::status(name, unknown);
-    const bool special_file = std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-                              !std::filesystem::is_directory(status);
-    return special_file ? util::OpenMode::write : util::OpenMode::replace;
-}
-
-BatchStatus open_output(const BatchArguments& arguments, const std::string& stamp, util::OpenMode& mode) {
+// The output file is written under a new name in its folder and moved over the named one only
+// when the job is complete (finish_output), so that a reader sees the earlier file or the whole
+// new one, never half a job or the records of two runs mixed; a device under the name, the null
+// device of a call without output among them, takes the records as they come.
+BatchStatus open_output(const BatchArguments& arguments, const std::string& stamp) {
     if (names_no_output(arguments.output_file)) {
-        mode = util::OpenMode::write;
-        return util::open_channel(output_channel, discarded_output, mode) == 0 ? BatchStatus::ok
-                                                                               : BatchStatus::output_unwritable;
+        return util::open_channel(output_channel, discarded_output, util::OpenMode::replace) == 0
+                   ? BatchStatus::ok
+                   : BatchStatus::output_unwritable;
     }
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
     const std::optional<std::string> output_name = argument_file_name(arguments.output_file);
     if (!data_name || !output_name) return BatchStatus::output_unwritable;
     // Writing the output file over the data file would destroy the data before they are read.
     if (same_file(*data_name, *output_name)) return BatchStatus::output_unwritable;
-    mode = output_mode(*output_name);
-    if (util::open_channel(output_channel, *output_name, mode) != 0) return BatchStatus::output_unwritable;
+    if (util::open_channel(output_channel, *output_name, util::OpenMode::replace) != 0) {
+        return BatchStatus::output_unwritable;
+    }
     write_banner(batch_version, stamp);
     return BatchStatus::ok;
 }
 
 // Ends the output of a complete job: a new file takes the place of the named one.
-BatchStatus finish_output(util::OpenMode mode) {
-    const int code = mode == util::OpenMode::replace ? util::commit_channel(output_channel)
-                                                     : util::flush_channel(output_channel);
-    return code == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
+BatchStatus finish_output() {
+    return util::commit_channel(output_channel) == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
 }
 
 // The phases after data input, as in the interactive engine; the total estimate is taken from
@@ -207,13 +196,12 @@ BatchStatus run_batch_job(BatchSession& batch, const BatchArguments& arguments, 
         return BatchStatus::input_unreadable;
     }
     const std::string stamp = batch_stamp();
-    util::OpenMode output = util::OpenMode::write;
-    if (const BatchStatus status = open_output(arguments, stamp, output); status != BatchStatus::ok) return status;
+    if (const BatchStatus status = open_output(arguments, stamp); status != BatchStatus::ok) return status;
 
     const BatchStatus read = read_batch_data(job, *data_name, keeps_output, batch.prepared);
     if (read != BatchStatus::ok) return read;
     solve_job(session, job, stamp, keeps_output, results);
-    return finish_output(output);
+    return finish_output();
 }
 
 }  // namespace vard::detail

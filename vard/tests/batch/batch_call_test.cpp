@@ -150,10 +150,14 @@ TEST_F(BatchCallTest, ALinkAtTheOutputNameIsReplacedNotWrittenThrough) {
 }
 
 // A device has no file to replace: it takes the records, and the name keeps leading to it.
-TEST_F(BatchCallTest, ADeviceUnderTheOutputNameTakesTheRecords) {
+TEST_F(BatchCallTest, ADeviceTakesTheRecordsAndALinkToOneIsReplaced) {
+    // A device named as the output takes the records as they come; a link to a device may have
+    // been planted, and is replaced like any link rather than written through.
+    ASSERT_EQ(call("sphere.dat", "/dev/null").status, BatchStatus::ok);
     fs::create_symlink("/dev/null", "device.out");
     ASSERT_EQ(call("sphere.dat", "device.out").status, BatchStatus::ok);
-    EXPECT_TRUE(fs::is_symlink("device.out"));
+    EXPECT_FALSE(fs::is_symlink("device.out"));
+    EXPECT_GT(fs::file_size("device.out"), 0u);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(files_here(), (std::vector<std::string>{"device.out", "sphere.dat"}));
 }
