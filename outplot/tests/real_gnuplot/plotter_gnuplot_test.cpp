@@ -122,7 +122,8 @@ TEST(VistrelThroughGnuplot, CurveTitlesAndAxisTitlesRunNoCommand) {
 }
 
 TEST(VistrelScript, TitlesAreShownAsTheyAre) {
-    // The script drawn as text instead of on the screen.
+    // vistrel's script with gnuplot's text terminal in place of the screen, so that what it
+    // shows can be read.
     TempFolder folder("vistrel_gnuplot");
     vistrel::PlotOptions options;
     options.x_title = "R `touch PWNED`";
@@ -134,7 +135,7 @@ TEST(VistrelScript, TitlesAreShownAsTheyAre) {
     ASSERT_EQ(script.rfind(screen, 0), 0u) << script;
     script.replace(0, screen.size(), "set terminal dumb noenhanced size 100,30\nset output 'shown.txt'\n");
     write_file(folder.file("plot.gp"), script);
-    const test_support::ProgramRun run = run_program(GNUPLOT_PROGRAM, folder.path(), {"gnuplot", "plot.gp"});
+    const test_support::ProgramRun run = run_program("/usr/bin/env", folder.path(), {"env", "gnuplot", "plot.gp"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(file_exists(folder.file("PWNED")));
