@@ -1,5 +1,6 @@
 #include "outplot/curve_files.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -17,11 +18,25 @@ constexpr int curve_channel = util::outplot_channels::curve_file;
 constexpr std::string_view row_format = "(1X, 5E15.5)";
 constexpr std::string_view header_format = "(A, I2, A)";
 
+std::string quoted(std::string_view name) {
+    std::string text(1, '"');
+    text += name;
+    text += '"';
+    return text;
+}
+
 // One curve file open on the curve channel for the life of the object.
 class CurveFile {
 public:
-    explicit CurveFile(const std::string& name)
-        : ok_(util::open_channel(curve_channel, name, util::OpenMode::write) == 0) {}
+    // The names are fixed, so a link planted under one must not send the curve elsewhere.
+    explicit CurveFile(const std::string& name) {
+        const int status = util::open_channel(curve_channel, name, util::OpenMode::scratch);
+        if (status == ELOOP) {
+            const std::string message = " Error: " + quoted(name) + " is a symbolic link, not written through.";
+            util::write_record(util::console_output, "(A)", {std::string_view(message)});
+        }
+        ok_ = status == 0;
+    }
     ~CurveFile() { util::close_channel(curve_channel); }
     CurveFile(const CurveFile&) = delete;
     CurveFile& operator=(const CurveFile&) = delete;
@@ -38,15 +53,8 @@ private:
     void write(std::string_view format, std::initializer_list<util::OutValue> values) {
         if (ok_ && util::write_record(curve_channel, format, values) != 0) ok_ = false;
     }
-    bool ok_;
+    bool ok_ = false;
 };
-
-std::string quoted(std::string_view name) {
-    std::string text(1, '"');
-    text += name;
-    text += '"';
-    return text;
-}
 
 // A radius of gyration in the compact form of the headers.
 std::string rg_text(double rg) {

@@ -56,9 +56,11 @@ void show_plots(const CurveFileNames& names, DistributionKind kind, const PlotFl
 void remove_curve_files(const CurveFileNames& names) {
     S_WAIT(1.0);
     for (const std::string& name : names.all()) {
-        // Only files: a folder that happens to carry a curve file's name stays.
+        // Only files: a folder or a symbolic link (never written through) that happens to
+        // carry a curve file's name stays.
         std::error_code ignored;
-        if (!std::filesystem::is_directory(std::filesystem::symlink_status(name, ignored)))
+        const std::filesystem::file_status status = std::filesystem::symlink_status(name, ignored);
+        if (!std::filesystem::is_directory(status) && !std::filesystem::is_symlink(status))
             std::filesystem::remove(name, ignored);
     }
 }

@@ -128,6 +128,18 @@ TEST(CurveFiles, UnwritableFolderIsReported) {
     EXPECT_FALSE(outplot::write_distribution_files(names, {"x", 1}, {}));
 }
 
+TEST(CurveFiles, FailedWriteIsReported) {
+    if (!test_support::file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    test_support::TempFolder folder("outplot_curves");
+    CurveFileNames names = names_in(folder, DistributionKind::distance);
+    // A device on which every write fails for want of space.
+    names.ireg = "/dev/full";
+    EXPECT_FALSE(outplot::write_intensity_files(names, {"x", 1}, {}));
+    names = names_in(folder, DistributionKind::distance);
+    names.pr_norm = "/dev/full";
+    EXPECT_FALSE(outplot::write_distribution_files(names, {"x", 1}, {}));
+}
+
 TEST(CurveFiles, RunNumbersBeyondTwoDigitsShowAsterisks) {
     test_support::TempFolder folder("outplot_curves");
     const CurveFileNames names = names_in(folder, DistributionKind::distance);

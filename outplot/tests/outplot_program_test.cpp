@@ -438,19 +438,33 @@ TEST(OutplotProgram, AFileNameLongerThan256CharactersIsRefusedNotCut) {
     EXPECT_TRUE(file_exists(folder.file("_Ireg_two.dat")));
 }
 
-TEST(OutplotProgram, CurveFileOnAFullDeviceEndsWithoutAPlot) {
-    if (!file_exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+// A symbolic link planted under a curve file's name, pointing at a file of the user's.
+class OutplotPlantedLink : public testing::TestWithParam<std::string> {};
+
+TEST_P(OutplotPlantedLink, IsNotWrittenThroughAndEndsWithoutAPlot) {
     TempFolder folder("outplot_program");
     FakePlotter plotter(folder);
     write_file(folder.file("two.out"), two_runs);
-    // The Ireg file is a link to a device on which every write fails for want of space.
-    std::filesystem::create_symlink("/dev/full", folder.file("_Ireg_two.dat"));
-    const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/K"}, 0);
+    write_file(folder.file("victim"), "precious");
+    std::filesystem::create_symlink("victim", folder.file(GetParam()));
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out"}, 0);
     EXPECT_EQ(outcome.run.status, 0);
-    EXPECT_EQ(outcome.run.out, " Error: the curve files cannot be written in the current directory.\n");
+    EXPECT_EQ(outcome.run.out, " Error: \"" + GetParam() + "\" is a symbolic link, not written through.\n"
+                               " Error: the curve files cannot be written in the current directory.\n");
     EXPECT_TRUE(outcome.calls.empty());
-    for (const char* name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
-        EXPECT_FALSE(file_exists(folder.file(name))) << name;
+    EXPECT_EQ(read_file(folder.file("victim")), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file(GetParam()))) << "the link is left as it was found";
+    for (const std::string name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Ireg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
+        EXPECT_TRUE(name == GetParam() || !file_exists(folder.file(name))) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutplotPlantedLink,
+                         testing::Values("_Jexp_two.dat", "_Jreg_two.dat", "_Ireg_two.dat", "_Pr_two.dat",
+                                         "_PrN_two.dat"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '.', '_');
+                             return name;
+                         });
 
 }  // namespace

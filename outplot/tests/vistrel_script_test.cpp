@@ -58,13 +58,18 @@ TEST(VistrelCurves, EmptyTextAndMissingFile) {
 }
 
 TEST(VistrelScript, TextsAreQuotedSoThatNothingBecomesACommand) {
+    // Single-quoted pieces, inside which gnuplot substitutes nothing; a quote of the text is
+    // the literal "'" between them.
     struct Case {
         const char* text;
         const char* quoted;
     };
-    for (const Case& c : {Case{"plain", "\"plain\""}, Case{"a\"; system \"rm x", "\"a\\\"; system \\\"rm x\""},
-                          Case{"back\\slash", "\"back\\\\slash\""}, Case{"tab\there\r", "\"tab here \""},
-                          Case{"", "\"\""}})
+    for (const Case& c : {Case{"plain", "'plain'"}, Case{R"(a"; system "rm x)", R"('a"; system "rm x')"},
+                          Case{"`touch x`", "'`touch x`'"}, Case{"it's", R"('it'."'".'s')"},
+                          Case{"''", R"(''."'".''."'".'')"},
+                          Case{"' . system('rm x') . '", R"(''."'".' . system('."'".'rm x'."'".') . '."'".'')"},
+                          Case{"@macro $x", "'@macro $x'"}, Case{R"(back\slash\)", R"('back\slash\')"},
+                          Case{"tab\there\r\nend", "'tab here  end'"}, Case{"", "''"}})
         EXPECT_EQ(vistrel::gnuplot_string(c.text), c.quoted) << c.text;
 }
 
@@ -79,19 +84,19 @@ TEST(VistrelScript, DataBlocksAndOnePlotCommand) {
                                              {"empty", {}}};
     EXPECT_EQ(vistrel::plot_script(options, curves),
               "set terminal x11 noenhanced\n"
-              "set xlabel \"R\"\n"
-              "set ylabel \"P(R)\"\n"
+              "set xlabel 'R'\n"
+              "set ylabel 'P(R)'\n"
               "$curve1 << EOD\n0 1 0.5\n1 2 0.25\nEOD\n"
               "$curve2 << EOD\n0 3\nEOD\n"
               "$curve3 << EOD\nEOD\n"
-              "plot $curve1 using 1:2:3 with yerrorlines lw 3 title \"with \\\"errors\\\"\", "
-              "$curve2 using 1:2 with lines lw 3 title \"two columns\"\n");
+              "plot $curve1 using 1:2:3 with yerrorlines lw 3 title 'with \"errors\"', "
+              "$curve2 using 1:2 with lines lw 3 title 'two columns'\n");
 }
 
 TEST(VistrelScript, LinesWithoutErrorBarsUnlessAsked) {
     const std::vector<vistrel::Curve> curves{{"t", {{0, 1, 0.5}}}};
     const std::string script = vistrel::plot_script(vistrel::PlotOptions{}, curves);
-    EXPECT_NE(script.find("plot $curve1 using 1:2 with lines lw 1 title \"t\"\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("plot $curve1 using 1:2 with lines lw 1 title 't'\n"), std::string::npos) << script;
 }
 
 }  // namespace

@@ -42,8 +42,11 @@ std::optional<Curve> read_curve(const std::string& path);
 // blocks of numbers, every text quoted so that nothing read from a file becomes a command.
 std::string plot_script(const PlotOptions& options, std::span<const Curve> curves);
 
-// A gnuplot double-quoted string holding the text: backslashes and double quotes escaped,
-// control characters turned to blanks.
+// A gnuplot string expression holding the text, control characters (line ends among them)
+// turned to blanks: single-quoted pieces, inside which gnuplot takes everything as it is (in a
+// double-quoted string it would run a command written between backquotes), joined by the
+// literal "'" for each quote of the text (gnuplot misreads a doubled quote at the start of a
+// single-quoted string or after another one).
 std::string gnuplot_string(std::string_view text);
 
 // Runs gnuplot -persist on the script (given on its standard input) and waits for it.

@@ -47,18 +47,17 @@ std::string plot_element(std::size_t index, const Curve& curve, const PlotOption
 }  // namespace
 
 std::string gnuplot_string(std::string_view text) {
-    std::string quoted = "\"";
+    std::string quoted = "'";
     for (const char c : text) {
-        if (c == '\\' || c == '"') {
-            quoted += '\\';
-            quoted += c;
+        if (c == '\'') {
+            quoted += "'.\"'\".'";
         } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
             quoted += ' ';
         } else {
             quoted += c;
         }
     }
-    return quoted + "\"";
+    return quoted + "'";
 }
 
 std::string plot_script(const PlotOptions& options, std::span<const Curve> curves) {

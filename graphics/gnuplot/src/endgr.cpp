@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "plot_state.hpp"
 #include "terminals.hpp"
 #include "util/channels.hpp"
+#include "util/safe_output.hpp"
 #include "util/system_information.hpp"
 
 namespace graphics {
@@ -29,6 +31,18 @@ void complete_scripts() {
     util::close_channel(printer_channel);
 }
 
+// gnuplot opens the printer output file by its name and would write through a link there. So
+// the file is made beforehand, a plain file of this program's (its contents kept until
+// gnuplot replaces them), and a link found there is refused. In a shared folder whose files
+// only their owners may remove, no link can then take its place while the screen plot waits
+// for the user. False when a link is found.
+bool printer_output_ready() {
+    const util::OwnedStream capture = util::open_scratch_file(std::string(capture_file), "ab");
+    if (capture || errno != ELOOP) return true;
+    report_link(capture_file);
+    return false;
+}
+
 }  // namespace
 
 void set_gnuplot_input(vard::ChildInput input) { gnuplot_input = input; }
@@ -40,8 +54,9 @@ void endgr() {
     // Without a curve there is no plot command and nothing to draw.
     if (plot.scripts_open && plot.plot_started) {
         complete_scripts();
-        const std::vector<std::string> command = {std::string(system.gnuplot_program), std::string(screen_script),
-                                                  std::string(printer_script)};
+        std::vector<std::string> command = {std::string(system.gnuplot_program), std::string(screen_script)};
+        // Without its output file the printer script is left out; the screen still shows the plot.
+        if (printer_output_ready()) command.emplace_back(printer_script);
         if (vard::run_command(command, gnuplot_input) != 0) report(gnuplot_error);
     }
     discard_plot();

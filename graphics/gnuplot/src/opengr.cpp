@@ -63,7 +63,7 @@ void opengr(std::string_view screen_terminal_name, std::string_view printer_term
     }
     write_line(printer_channel, "reset");
     write_line(printer_channel, "set term " + printer.name);
-    write_line(printer_channel, "set output \"gnu-capture\"");
+    write_line(printer_channel, "set output \"" + std::string(capture_file) + "\"");
     write_common_head(printer_channel, stamp);
     plot_state().scripts_open = true;
 }

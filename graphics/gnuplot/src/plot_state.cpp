@@ -1,6 +1,7 @@
 #include "plot_state.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "util/channels.hpp"
@@ -12,9 +13,16 @@ PlotState& plot_state() {
     return plot;
 }
 
+void report_link(std::string_view name) {
+    report(" GNUPLOT --E-: " + std::string(name) + " is a symbolic link, not written through");
+}
+
 bool create_plot_file(int channel, std::string_view name) {
     const std::string path(name);
-    if (util::open_channel(channel, path, util::OpenMode::write) != 0) return false;
+    // The names are fixed, so a link planted under one must not send the plot elsewhere.
+    const int status = util::open_channel(channel, path, util::OpenMode::scratch);
+    if (status == ELOOP) report_link(name);
+    if (status != 0) return false;
     std::vector<std::string>& written = plot_state().written_files;
     if (std::find(written.begin(), written.end(), path) == written.end()) written.push_back(path);
     return true;

@@ -16,6 +16,8 @@ namespace graphics {
 inline constexpr std::string_view screen_script = "kqgnucmd.tmp";
 inline constexpr std::string_view printer_script = "kqgnupri.tmp";
 inline constexpr std::string_view plot_file = "kqgnuplo.tmp";
+// The printer output, which gnuplot itself writes.
+inline constexpr std::string_view capture_file = "gnu-capture";
 
 // The channels on which they are written; a curve's data file is written and closed at once.
 inline constexpr int screen_channel = util::plot_channels::screen_script;
@@ -33,8 +35,11 @@ struct PlotState {
 PlotState& plot_state();
 
 // Creates or replaces a file on a channel and notes it for the clean-up; false when the file
-// cannot be opened.
+// cannot be opened. A symbolic link under the name is refused, with a console line.
 bool create_plot_file(int channel, std::string_view name);
+
+// The console line for a file name that is a symbolic link and is not written through.
+void report_link(std::string_view name);
 
 // Writes one record "(A)" to a channel.
 void write_line(int channel, std::string_view line);

@@ -37,12 +37,13 @@ struct CurveSource {
     int run = 0;
 };
 
-// Writes the Jexp, Jreg and Ireg files; false when one cannot be opened or written.
+// Writes the Jexp, Jreg and Ireg files; false when one cannot be opened or written. A symbolic
+// link under a file's name is not written through: a console line names it, and false.
 bool write_intensity_files(const CurveFileNames& names, const CurveSource& source,
                            const IntensityCurves& curves);
 
 // Writes the distribution file and the one normalised to unit area; false when one cannot
-// be opened or written. Without a meaningful area (fewer than two rows, or an area of 0 or
+// be opened or written (a symbolic link under a name as above). Without a meaningful area (fewer than two rows, or an area of 0 or
 // not finite) the normalised file holds its header only.
 bool write_distribution_files(const CurveFileNames& names, const CurveSource& source,
                               const DistributionTable& table);

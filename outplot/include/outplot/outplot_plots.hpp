@@ -21,7 +21,7 @@ bool plot_when_ready(std::span<const std::string> files, std::span<const std::st
 void show_plots(const CurveFileNames& names, DistributionKind kind, const PlotFlags& flags);
 
 // Waits 1.0 s (the plotter reads the files meanwhile) and removes the curve files (files
-// only, never a folder of the same name).
+// only, never a folder or a symbolic link of the same name).
 void remove_curve_files(const CurveFileNames& names);
 
 }  // namespace outplot

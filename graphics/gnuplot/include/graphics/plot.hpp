@@ -11,7 +11,9 @@
 // kqgnu002.tmp, ...) and the plot file kqgnuplo.tmp with one plot command over all curves.
 // Ending the plot runs gnuplot on both scripts, screen first, waits for it, and deletes
 // exactly the files the plot wrote; gnuplot's printer output stays in the file gnu-capture.
-// One plot at a time; element calls outside an open plot do nothing.
+// One plot at a time; element calls outside an open plot do nothing. A symbolic link found
+// under one of these names is never written through: a console line says so, and the file
+// is left out of the plot (for gnu-capture, gnuplot runs the screen script only).
 //
 // Texts (titles, labels) are written into gnuplot strings with every character that could
 // end the string or make gnuplot run a command escaped.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,46 @@ TEST(RealGnuplot, TextsFromDataFilesRunNoCommand) {
     const std::string capture = file_text("gnu-capture");
     EXPECT_NE(capture.find("system"), std::string::npos) << "the titles are drawn as they are";
     EXPECT_NE(capture.find("touch injectedbybackquotes"), std::string::npos);
+    EXPECT_TRUE(plot_file_names().empty());
+}
+
+TEST(RealGnuplot, EveryTextOfAPlotRunsNoCommand) {
+    ASSERT_TRUE(has_display()) << "run these tests under xvfb-run";
+    const PlotDirectory directory;
+    const Curve curve = measured_curve(100.0);
+    const ConsoleOutput output = console_of([&curve] {
+        opengr("", "");
+        reglim(0.0, 0.0, 0.9, 0.9, 1, 0.0, curve.s.back(), -2.2, 2.2);
+        // Axis labels keep 20 characters.
+        axes("`touch injectedbyx`", 0.0, 0.0, -1, "\"`touch injectedbyy`", 0.0, 0.0, -1);
+        gtitle("it's '`touch injectedbytitle`' @GPVAL_PWD", 1);
+        gtitle("line\n`touch injectedbylineend`\r", 0);
+        wrtext("\" . system(\"touch injectedbylabel\") . \"", 2, 15, 0);
+        curer(curve.s, curve.lg_j, curve.error, 0);
+        endgr();
+    });
+    EXPECT_EQ(output.out, "");
+    for (const char* injected : {"injectedbyx", "injectedbyy", "injectedbytitle", "injectedbylineend",
+                                 "injectedbylabel"})
+        EXPECT_FALSE(fs::exists(injected)) << injected;
+    const std::string capture = file_text("gnu-capture");
+    EXPECT_NE(capture.find("touch injectedbyx"), std::string::npos) << "the texts are drawn as they are";
+    EXPECT_NE(capture.find("touch injectedbytitle"), std::string::npos);
+    EXPECT_NE(capture.find("it's '"), std::string::npos);
+    EXPECT_NE(capture.find("touch injectedbylabel"), std::string::npos);
+    EXPECT_TRUE(plot_file_names().empty());
+}
+
+TEST(RealGnuplot, PrinterOutputIsNeverWrittenThroughALink) {
+    ASSERT_TRUE(has_display()) << "run these tests under xvfb-run";
+    const PlotDirectory directory;
+    std::ofstream("victim") << "precious";
+    fs::create_symlink("victim", "gnu-capture");
+    const ConsoleOutput output = console_of([] { plot_input_data(" Input file(s) : a.dat", "a", "b"); });
+    EXPECT_EQ(output.out, "  GNUPLOT --E-: gnu-capture is a symbolic link, not written through\n");
+    EXPECT_EQ(output.error, pause_prompt) << "the screen plot is shown all the same";
+    EXPECT_TRUE(file_text("victim") == "precious") << "the link was written through";
+    EXPECT_TRUE(fs::is_symlink("gnu-capture"));
     EXPECT_TRUE(plot_file_names().empty());
 }
 
