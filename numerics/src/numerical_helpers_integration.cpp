@@ -48,9 +48,4 @@ double simps(double h, std::span<const double> y) {
     return sum * h / 3.0;
 }
 
-double simps(double h, std::span<const double> y, int& status) {
-    status = y.size() < 2 ? -1 : 0;
-    return simps(h, y);
-}
-
 }  // namespace numerics

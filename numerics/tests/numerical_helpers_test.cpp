@@ -231,16 +231,6 @@ TEST(Simps, SpecialCounts) {
     EXPECT_DOUBLE_EQ(simps(2.0, std::vector<double>{1, 3}), 4.0);
 }
 
-TEST(Simps, StatusFormReportsTooFewPoints) {
-    int status = 99;
-    EXPECT_EQ(simps(1.0, std::vector<double>{4}, status), 0.0);
-    EXPECT_EQ(status, -1);
-    EXPECT_EQ(simps(1.0, std::vector<double>{}, status), 0.0);
-    EXPECT_EQ(status, -1);
-    EXPECT_DOUBLE_EQ(simps(1.0, std::vector<double>{1, 1, 1}, status), 2.0);
-    EXPECT_EQ(status, 0);
-}
-
 // From three points on, every rule of simps integrates cubics exactly; two points
 // integrate lines exactly.
 TEST(Simps, IntegratesPolynomialsExactly) {

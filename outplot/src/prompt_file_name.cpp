@@ -68,7 +68,7 @@ void I05EFND(std::string_view prompt, std::string& file_name, std::string_view c
         int read_status = 0;
         util::i05rsl(record.input_channel, answer, length, comment_marks, read_status);
         const std::string typed = file_spec::trimmed(answer);
-        if (typed.empty() && read_status != 0) {
+        if (typed.empty() && answers_ended(read_status)) {
             status = -7;
             return;
         }

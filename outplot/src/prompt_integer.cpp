@@ -23,7 +23,7 @@ void I05ASKI(std::string_view prompt, int& value, std::string_view comment_marks
         int read_status = 0;
         util::i05rsld(record.input_channel, answer, length, comment_marks, read_status);
         // At the end of the input the default would come back for ever: stop asking.
-        if (length == 0 || read_status != 0) return;
+        if (length == 0 || answers_ended(read_status)) return;
         std::string word(answer.size(), ' ');
         int word_length = 0;
         int word_status = 0;

@@ -120,7 +120,7 @@ TEST(ParseFileSpec, ReportsErrors) {
          " -E- R02PFN: \"~\" sign is not allowed in the file name:\n" + cont + "\"a~b\"\n" +
              error("Something wrong in", "dir/a~b")},
         {"VMS unbalanced brackets", "[DIR.X", "VMS", -3,
-         " R02GEL ---E- Unmatched boundaries: [\n" + error("Wrong directory field (unbalanced parenthesis) in:", "[DIR.X") +
+         " -E-R02GEL- Unmatched boundaries [[]\n" + error("Wrong directory field (unbalanced parenthesis) in:", "[DIR.X") +
              error("Wrong DIRECTORY field in", "[DIR.X")},
         {"VMS element out of order", "A.B:C", "VMS", -2, error("DEVICE field not in order in", "A.B:C")},
         {"VMS second version", "A.B;1;2", "VMS", -1, error("Multiple OTHER definition in", "A.B;1;2")},

@@ -467,4 +467,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutplotPlantedLink,
                              return name;
                          });
 
+// The radii after the table written with decimal commas, as on a system whose numbers use them.
+TEST(OutplotProgram, RadiiWithADecimalCommaAreRead) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    std::string text = two_runs;
+    for (const char* point : {"11.11", "12.34"}) text[text.find(point) + 2] = ',';
+    write_file(folder.file("comma.out"), text);
+    const Outcome outcome = run_outplot(folder, plotter, {"comma.out", "/1", "/K", "/P"}, 1);
+    EXPECT_EQ(outcome.run.status, 0);
+    const std::string pr = read_file(folder.file("_Pr_comma.dat"));
+    EXPECT_EQ(pr.substr(0, pr.find('\n')),
+              "\"comma.out\" run No. 1 RgRec=11.11 RgReal=12.34 Y-scale depends in I(s)");
+}
+
+// Answers ended by the end of the input rather than a line end, and answers of comment only,
+// count as typed.
+TEST(OutplotProgram, AnswersWithoutALineEndOrOfCommentOnly) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    const struct {
+        std::string answers;
+        int run;
+    } cases[] = {
+        {"two.out\n1", 1},
+        {"two.out\n! the last run\n", 2},
+        {"! none yet\ntwo\n1 ! the first", 1},
+    };
+    for (const auto& c : cases) {
+        write_file(folder.file("answers"), c.answers);
+        const Outcome outcome = run_outplot(folder, plotter, {}, 2, folder.file("answers"));
+        EXPECT_EQ(outcome.run.status, 0) << c.answers;
+        EXPECT_EQ(plotter.copy_of("_Ireg_two.dat").substr(0, 20), " \"two.out\" run No. " + std::to_string(c.run))
+            << c.answers;
+    }
+}
+
+// Messages of outplot's build of the line splitter and the line reader.
+struct MessageCase {
+    std::string name;
+    Words words;
+    bool answers_from_a_folder;  // else no answers at all
+    std::size_t plots;
+    std::string line;
+};
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
+
+class OutplotLibraryMessages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(OutplotLibraryMessages, NameTheSeverityFirst) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    write_file(folder.file("two.out"), two_runs);
+    // A Rg line whose fifth word does not fit the word buffer of 256 characters.
+    write_file(folder.file("long.out"),
+               "S J EXP ERROR J REG I REG\n1 2 3 4 5\nR P(R) ERROR\n0 1 0\n1 1 0\nRECIPROCAL SPACE: RG = " +
+                   std::string(257, '1') + "\n");
+    const std::string input = GetParam().answers_from_a_folder ? folder.path() : "/dev/null";
+    const Outcome outcome = run_outplot(folder, plotter, GetParam().words, GetParam().plots, input);
+    const std::string& out = outcome.run.out;
+    EXPECT_NE(out.find(GetParam().line + "\n"), std::string::npos) << out;
+    // Nothing in the form of the other programs' builds.
+    EXPECT_EQ(out.find("---E-"), std::string::npos) << out;
+    EXPECT_EQ(out.find("---W-"), std::string::npos) << out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutplotLibraryMessages,
+    testing::Values(MessageCase{"LinkerWithoutAWordOnItsLeft", {"=x", "two.out"}, false, 0,
+                                " -E-R02GEL- No left word for linking."},
+                    MessageCase{"QuoteLeftOpen", {"o'brien.out"}, false, 0, " -E-R02GEL- Unmatched boundaries [']"},
+                    MessageCase{"AnswersThatCannotBeRead", {}, true, 0, " -E-I05RSL- A fatal read error."},
+                    MessageCase{"FifthWordTooLong", {"long.out", "/K", "/P"}, false, 1,
+                                " -W-R02GEL- Exceeded maximum word length (256)."}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace

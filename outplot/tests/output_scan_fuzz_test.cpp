@@ -34,6 +34,9 @@ const std::vector<std::string>& seed_files() {
         // A volume distribution, commas as separators, and a run without a distribution.
         "S J EXP ERROR J REG I REG\n1,2,3,4,5\n0.5 6\nR VOLUME(R) ERROR\n0 1 0.1\n1 1 0.1\n2,0.5\n"
         "s j exp error j reg i reg\n1 2 3 4 5\n",
+        // Radii after the table written with decimal commas.
+        "S J EXP ERROR J REG I REG\n1 2 3 4 5\nR P(R) ERROR\n0 1 0.1\n1 1 0.1\n"
+        "  Reciprocal space: Rg =   1,25  , I(0) = 0,1E+03\n  Real space: Rg =   1,5 +- 0,028\n",
     };
     return seeds;
 }

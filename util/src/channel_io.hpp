@@ -12,4 +12,8 @@ enum class LineStatus { read, end_of_input, failed };
 // channel that is not open for reading or a failed read (failed).
 LineStatus read_channel_line(int channel, std::string& line);
 
+// True when a read of the channel has met the end of its input: after a record that was read,
+// this tells a last record without a line end.
+bool input_ended(int channel);
+
 }  // namespace util

@@ -134,6 +134,11 @@ LineStatus read_channel_line(int channel, std::string& line) {
     return LineStatus::read;
 }
 
+bool input_ended(int channel) {
+    std::FILE* input = input_stream(channel);
+    return input != nullptr && std::feof(input) != 0;
+}
+
 std::optional<std::string> read_line(int channel) {
     std::string line;
     if (read_channel_line(channel, line) != LineStatus::read) return std::nullopt;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "channel_io.hpp"
+#include "util/build_variant.hpp"
 #include "util/channels.hpp"
 #include "util/messages.hpp"
 #include "util/record.hpp"
@@ -49,17 +51,24 @@ void i05rsl(int channel, std::string& line, int& length, std::string_view termin
         status = -1;
         length = 0;
         r02clear(line);
-        z01err1("I05RSL", read_status);
+        if (build_variant().line_reader_fatal_read_message) {
+            i05mes("-E-I05RSL- A fatal read error.");
+        } else {
+            z01err1("I05RSL", read_status);
+        }
         return;
     }
+    const bool more_statuses = build_variant().line_reader_comment_and_unended_statuses;
     if (read_status < 0) status = 1;
     length = r02len(line);
+    if (more_statuses && read_status == 0 && length > 0 && input_ended(channel)) status = 3;
     if (length == 0) {
         // TABs and other space characters of an empty-looking record become blanks.
         r02clear(line);
         return;
     }
     cut_at_terminator(line, length, terminators);
+    if (more_statuses && length == 0) status = 2;
 }
 
 void i05rsld(int channel, std::string& line, int& length, std::string_view terminators, int& status) {

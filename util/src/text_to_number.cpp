@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "util/build_variant.hpp"
 #include "util/machine_constants.hpp"
 #include "util/messages.hpp"
 #include "util/text.hpp"
@@ -71,10 +72,12 @@ Scan scan_number(std::string_view text, const MachineLimits& limits) {
     int s = 1;
     int exponent_chars = 0;
     int digits = 0;
+    // outplot's build reads a decimal comma as well as a decimal point.
+    const bool comma_is_point = build_variant().decimal_comma;
     for (; next < text.size(); ++next) {
         const char c = upper(text[next]);
         const int d = r02c2d1(std::string_view(&c, 1));
-        if (c == '.') {
+        if (c == '.' || (comma_is_point && c == ',')) {
             if (part != NumberPart::integer) return fault("Period dot is not unique:");
             part = NumberPart::fraction;
         } else if (c == 'D' || c == 'E') {

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "util/build_variant.hpp"
 #include "util/messages.hpp"
 #include "util/text.hpp"
 #include "util/words.hpp"
@@ -44,10 +45,23 @@ private:
     std::size_t length_;
 };
 
-const std::string continuation(13, ' ');
+// outplot's build words the splitter's messages its own way: the severity first
+// ("-E-R02GEL- ..."), further lines indented by 11 blanks rather than 13.
+bool outplot_messages() { return build_variant().splitter_severity_first_messages; }
 
-void report(std::string_view words) { i05mes(message_head("R02GEL", 'E') + std::string(words)); }
+std::string head(char severity) {
+    return outplot_messages() ? std::string("-") + severity + "-R02GEL- " : message_head("R02GEL", severity);
+}
+std::string continuation() { return std::string(outplot_messages() ? 11 : 13, ' '); }
+
+void report(std::string_view words) { i05mes(head('E') + std::string(words)); }
 void report_failed() { report("Processing failed."); }
+
+// One list of the conflict message; outplot's form encloses the list in bars.
+void report_list(std::string_view label, const CharList& list) {
+    const std::string shown = list.shown();
+    i05mes(continuation() + std::string(label) + (outplot_messages() ? "|" + shown + "|" : shown));
+}
 
 enum class Step { go_on, done };
 
@@ -64,15 +78,17 @@ public:
     void run() {
         if (s_.state == 1 && lists_conflict()) {
             report("Nonunique character in delimiter/bound/link lists!");
-            i05mes(continuation + "delimiters: " + delimiters_.shown());
-            i05mes(continuation + "boundaries: " + boundaries_.shown());
-            i05mes(continuation + "linkers:    " + linkers_.shown());
+            report_list("delimiters: ", delimiters_);
+            report_list("boundaries: ", boundaries_);
+            report_list("linkers:    ", linkers_);
             fail(-4);
             return;
         }
         if (s_.state < 1 || s_.state > 8) {
-            report("State value outside [1:8]: " + std::to_string(s_.state));
-            i05mes(continuation + "Check the R02GEL initialization.");
+            report((outplot_messages() ? "State value outside range [1:8]: " : "State value outside [1:8]: ") +
+                   std::to_string(s_.state));
+            i05mes(continuation() +
+                   (outplot_messages() ? "Check for R02GEL initialization." : "Check the R02GEL initialization."));
             fail(-5);
             return;
         }
@@ -292,8 +308,7 @@ private:
             word_[static_cast<std::size_t>(wordlen_ - 1)] = c;
             cut_ = false;
         } else {
-            i05mes(message_head("R02GEL", 'W') + "Exceeded maximum word length (" +
-                   std::to_string(word_.size()) + ").");
+            i05mes(head('W') + "Exceeded maximum word length (" + std::to_string(word_.size()) + ").");
             cut_ = true;
         }
     }
@@ -332,7 +347,8 @@ private:
         return false;
     }
     void report_unmatched(char c) {
-        report("Unmatched boundaries: " + std::string(1, c));
+        report(outplot_messages() ? "Unmatched boundaries [" + std::string(1, c) + "]"
+                                  : "Unmatched boundaries: " + std::string(1, c));
         status_ = -3;
     }
 

@@ -7,6 +7,10 @@ const BuildVariant& build_variant() {
         .engine_console_output = false,
         .split_message_marks = true,
         .roundoff_guards = true,
+        .splitter_severity_first_messages = true,
+        .line_reader_fatal_read_message = true,
+        .line_reader_comment_and_unended_statuses = true,
+        .decimal_comma = true,
     };
     return variant;
 }

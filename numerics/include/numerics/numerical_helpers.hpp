@@ -29,8 +29,6 @@ double trap(std::span<const double> x, std::span<const double> y);
 // Simpson integral of y over equidistant points of step h, with exact rules for
 // two to six points; 0 for fewer than two points.
 double simps(double h, std::span<const double> y);
-// The same, with a status: 0 on success, -1 (and the result 0) for fewer than two points.
-double simps(double h, std::span<const double> y, int& status);
 
 struct Line {
     double slope;

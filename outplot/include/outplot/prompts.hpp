@@ -38,6 +38,11 @@ SystemSeparators& system_separators();
 // 50, name limits 255 and 255, "/" separators.
 void fill_outplot_system_information(std::string_view operating_system = "UNIX");
 
+// True when the line reader's status tells that no answer will come any more: the end of the
+// input (1) or a failed read (negative). A line of comment only (2) and a last answer
+// without a line end (3) are answers like any other.
+inline bool answers_ended(int read_status) { return read_status == 1 || read_status < 0; }
+
 // Writes the prompt (its first characters, a blank and dots up to the requested width) as
 // " prompt ....: " without a line end, so that the answer starts after column `width`.
 // A prompt ending in ":" loses that colon. A screen width below 4 in the record gives two

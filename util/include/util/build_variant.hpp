@@ -44,6 +44,17 @@ struct BuildVariant {
     // floating roundoff (warning, or ending the program when it cannot be controlled); the
     // check's results also give the left precision, real code 10 and integer code 17.
     bool roundoff_guards = false;
+    // outplot's line splitter names the severity first in its messages ("-E-R02GEL- ...") and
+    // words some of them its own way.
+    bool splitter_severity_first_messages = false;
+    // outplot's line reader reports a failed read as "-E-I05RSL- A fatal read error." rather
+    // than with the error code.
+    bool line_reader_fatal_read_message = false;
+    // outplot's line reader tells two more cases by the status: 2 for a line that holds only
+    // a comment, 3 for a last line that ends without a line end.
+    bool line_reader_comment_and_unended_statuses = false;
+    // outplot's text-to-number conversion takes a comma as the decimal point too.
+    bool decimal_comma = false;
 };
 
 const BuildVariant& build_variant();

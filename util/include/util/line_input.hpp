@@ -16,6 +16,9 @@ namespace util {
 // error (the line blank, length 0, and the line "I05RSL ---E- Error code: {n}."); -2 the
 // line has length 0. A channel below 1 is a programming error: the program ends with
 // "I05RSL ---E- Zero or negative input channel number!" and exit status 1.
+// outplot's build reports a read error with the line "-E-I05RSL- A fatal read error.", and
+// gives status 2 for a line of which nothing is left before its comment mark and 3 for a last
+// line with text but without a line end.
 void i05rsl(int channel, std::string& line, int& length, std::string_view terminators, int& status);
 
 // As i05rsl, but the line holds a default on entry (its significant part, at most 256

@@ -8,8 +8,9 @@
 //
 // Grammar, after every space character has been removed: an optional sign "+" or "-",
 // digits with at most one period, then an optional exponent: a letter D or E (either case)
-// and/or a sign, followed by digits ("1.5-3" is 1.5e-3). Digits are accumulated one by one
-// in double precision, so a result need not be the correctly rounded one.
+// and/or a sign, followed by digits ("1.5-3" is 1.5e-3). outplot's build also takes a comma
+// for the period ("12,5" is 12.5). Digits are accumulated one by one in double precision,
+// so a result need not be the correctly rounded one.
 
 namespace util {
 
