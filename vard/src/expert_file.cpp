@@ -84,16 +84,22 @@ int write_expert_file(int channel, const ExpertParameters& expert) {
     return write_row(channel, " Ideal    ", vardexp.ideal);
 }
 
-void ask_expert_file(ExpertParameters& expert) {
+std::string ask_expert_file(ExpertParameters& expert, const std::string& output_name) {
     int flag = 0;
     for (;;) {
         const std::string answer = ctable("EXPERT", flag);
-        if (keeps_parameters(answer)) return;
-        flag = util::open_channel(side_file_channel, answer, util::OpenMode::read);
+        if (keeps_parameters(answer)) return {};
+        const std::string name = util::file_name(answer);
+        if (same_file(name, output_name)) {
+            util::write_record(util::console_output, "(A)", {" The expert file must not be the output file!"});
+            flag = 1;
+            continue;
+        }
+        flag = util::open_channel(side_file_channel, name, util::OpenMode::read);
         if (flag != 0) continue;
         flag = read_expert_file(side_file_channel, expert);
         util::close_channel(side_file_channel);
-        if (flag == 0) return;
+        if (flag == 0) return name;
     }
 }
 

@@ -149,7 +149,7 @@ TEST_F(ExpertDialogueDeathTest, NoneAndBlankKeepTheParameters) {
             answer,
             [] {
                 ExpertParameters expert;
-                ask_expert_file(expert);
+                ask_expert_file(expert, "vard.out");
                 print_first_weight_and_name(expert);
             },
             expert_prompt + "1.000000 DISCRP\n");
@@ -165,7 +165,7 @@ TEST_F(ExpertDialogueDeathTest, UnusableFilesAreAskedForAgain) {
         "missing.exp\nthree.exp\ngood.exp\n",
         [] {
             ExpertParameters expert;
-            ask_expert_file(expert);
+            ask_expert_file(expert, "vard.out");
             print_first_weight_and_name(expert);
         },
         expert_prompt + invalid_line("EXPERT") + expert_bare + invalid_line("EXPERT") + expert_bare +

@@ -74,13 +74,23 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // ---------------------------------------------------------------------------------------------
 // Files the program writes must not be files it reads.
 
+// Side files a job may read, each kept whole when a refused answer names it.
+const std::string expert_file_text =
+    " Parameter    DISCRP    OSCILL    STABIL    SYSDEV    POSITV    VALCEN\n"
+    " Weight        1.000     3.000     3.000     3.000     1.000     1.000\n"
+    " Sigma         0.300     0.600     0.120     0.120     0.120     0.120\n"
+    " Ideal         0.700     1.100     0.000     1.000     1.000     0.950\n";
+const std::string form_factor_text = "4 0 0.5\n     1.000     0.800     0.500     0.200\n";
+const std::string beam_profile_text = "3 1.0\n0 1 0\n1 4 1\n0 1 0\n";
+const std::string kernel_text = "a kernel file of an earlier job\n";
+
 struct OwnInputCase {
     std::string name;
     Settings changes;
     std::string refused_keyword;  // asked again
     std::string refused_value;
     std::string console_line;     // why
-    bool link = false;            // link.out is a symbolic link to data.dat
+    std::string link_target{};    // link.out is a symbolic link to this file, when named
 };
 
 void PrintTo(const OwnInputCase& c, std::ostream* out) { *out << c.name; }
@@ -96,7 +106,11 @@ TEST_P(OwnInputs, AreRefusedAndAskedAgainWithEveryFileLeftAsItWas) {
     write_file(directory + "vard.cfg", cfg);
     write_file(directory + "data.dat", data);
     write_file(directory + "b.dat", data);
-    if (c.link) std::filesystem::create_symlink("data.dat", directory + "link.out");
+    const std::vector<std::pair<std::string, std::string>> side_files = {
+        {"expert.par", expert_file_text}, {"form.dat", form_factor_text}, {"beam.dat", beam_profile_text},
+        {"kern.bin", kernel_text}};
+    for (const auto& [name, text] : side_files) write_file(directory + name, text);
+    if (!c.link_target.empty()) std::filesystem::create_symlink(c.link_target, directory + "link.out");
     run.result = run_program(VARD_PROGRAM, directory, "/dev/null");
 
     // The console has nothing more to say: the question asked again ends the program.
@@ -109,10 +123,14 @@ TEST_P(OwnInputs, AreRefusedAndAskedAgainWithEveryFileLeftAsItWas) {
     EXPECT_EQ(read_file(directory + "data.dat"), data);
     EXPECT_EQ(read_file(directory + "b.dat"), data);
     EXPECT_EQ(read_file(directory + "vard.cfg"), cfg);
+    for (const auto& [name, text] : side_files) EXPECT_EQ(read_file(directory + name), text) << name;
 }
 
 const std::string output_refusal = " The output file must not be the data file or vard.cfg!";
 const std::string kernel_refusal = " The kernel file must not be a data, output or configuration file!";
+const std::string side_file_kernel_refusal = " The kernel file must not be the expert or form-factor file!";
+const std::string second_data_refusal = " The second data file must not be the output file!";
+const std::string beam_refusal = " The beam-profile file must not be the output or kernel file!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OwnInputs,
@@ -121,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnInputCase{"OutputIsTheDataFileByAnotherName", {{"OUTPUT", "./data.dat"}}, "OUTPUT", "./data.dat",
                      output_refusal},
         OwnInputCase{"OutputIsALinkToTheDataFile", {{"OUTPUT", "link.out"}}, "OUTPUT", "link.out", output_refusal,
-                     true},
+                     "data.dat"},
         OwnInputCase{"OutputIsTheConfiguration", {{"OUTPUT", "vard.cfg"}}, "OUTPUT", "vard.cfg", output_refusal},
         OwnInputCase{"KernelIsTheDataFile", {{"KERNEL", "data.dat"}}, "KERNEL", "data.dat", kernel_refusal},
         OwnInputCase{"KernelIsTheSecondDataFile", {{"INPUT2", "b.dat"}, {"KERNEL", "b.dat"}}, "KERNEL", "b.dat",
@@ -129,7 +147,31 @@ INSTANTIATE_TEST_SUITE_P(
         OwnInputCase{"KernelIsTheOutputFile", {{"KERNEL", "vard.out"}}, "KERNEL", "vard.out", kernel_refusal},
         OwnInputCase{"KernelIsTheConfiguration", {{"KERNEL", "vard.cfg"}}, "KERNEL", "vard.cfg", kernel_refusal},
         OwnInputCase{"SecondDataFileIsTheOutputFile", {{"INPUT2", "vard.out"}}, "INPUT2", "vard.out",
-                     " The second data file must not be the output file!"}),
+                     second_data_refusal},
+        // Files read after the output file was named: none of them is written before it is refused.
+        OwnInputCase{"OutputIsTheSecondDataFile", {{"OUTPUT", "b.dat"}, {"INPUT2", "b.dat"}}, "INPUT2", "b.dat",
+                     second_data_refusal},
+        OwnInputCase{"OutputIsALinkToTheSecondDataFile", {{"OUTPUT", "link.out"}, {"INPUT2", "b.dat"}}, "INPUT2",
+                     "b.dat", second_data_refusal, "b.dat"},
+        OwnInputCase{"OutputIsTheKernelToRead", {{"OUTPUT", "kern.bin"}, {"LKERN", "Yes"}}, "KERNEL", "kern.bin",
+                     " The kernel file must not be the output file!"},
+        OwnInputCase{"OutputIsTheExpertFile", {{"OUTPUT", "expert.par"}, {"EXPERT", "expert.par"}}, "EXPERT",
+                     "expert.par", " The expert file must not be the output file!"},
+        OwnInputCase{"OutputIsTheFormFactorFile", {{"OUTPUT", "form.dat"}, {"JOBTYP", "2"}, {"FORFAC", "form.dat"}},
+                     "FORFAC", "form.dat", " The form-factor file must not be the output file!"},
+        OwnInputCase{"OutputIsTheBeamProfile",
+                     {{"OUTPUT", "beam.dat"}, {"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}}, "SPOT1",
+                     "beam.dat", beam_refusal},
+        OwnInputCase{"KernelIsTheBeamProfile",
+                     {{"KERNEL", "beam.dat"}, {"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}}, "SPOT1",
+                     "beam.dat", beam_refusal},
+        OwnInputCase{"KernelIsALinkToTheBeamProfile",
+                     {{"KERNEL", "link.out"}, {"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}}, "SPOT1",
+                     "beam.dat", beam_refusal, "beam.dat"},
+        OwnInputCase{"KernelIsTheExpertFile", {{"EXPERT", "expert.par"}, {"KERNEL", "expert.par"}}, "KERNEL",
+                     "expert.par", side_file_kernel_refusal},
+        OwnInputCase{"KernelIsTheFormFactorFile", {{"JOBTYP", "2"}, {"FORFAC", "form.dat"}, {"RMIN", "10"}, {"KERNEL", "form.dat"}},
+                     "KERNEL", "form.dat", side_file_kernel_refusal}),
     [](const ::testing::TestParamInfo<OwnInputCase>& info) { return info.param.name; });
 
 TEST(OwnInputsAnsweredAgain, AnotherNameRunsTheJob) {
@@ -273,6 +315,43 @@ INSTANTIATE_TEST_SUITE_P(
                       "STOP VARD: the Monte-Carlo errors are not finite numbers: the data or the range of sizes lie "
                       "beyond the range of the computation\n"}),
     [](const ::testing::TestParamInfo<NotFiniteCase>& info) { return info.param.name; });
+
+// A value refused after the job has begun to write its records, answered again on the console:
+// the output file holds the job that ran, as a run given the accepted value at once writes it.
+
+struct AnsweredAgainCase {
+    std::string name;
+    Settings changes;         // the value that is refused
+    std::string data;         // data.dat; good.dat always holds the sphere curve
+    std::string answers;      // the console's answer to the question asked again
+    Settings direct_changes;  // the accepted value, given at once
+};
+
+void PrintTo(const AnsweredAgainCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedAttempts : public ::testing::TestWithParam<AnsweredAgainCase> {};
+
+TEST_P(RefusedAttempts, LeaveNothingInTheOutputFile) {
+    const AnsweredAgainCase& c = GetParam();
+    const FolderRun refused = run_with(
+        {{"vard.cfg", configuration(c.changes)}, {"data.dat", c.data}, {"good.dat", sphere_data()}}, c.answers);
+    const FolderRun direct =
+        run_with({{"vard.cfg", configuration(c.direct_changes)}, {"data.dat", c.data}, {"good.dat", sphere_data()}});
+    ASSERT_EQ(refused.result.exit_status, 0) << refused.result.console << refused.result.errors;
+    ASSERT_EQ(direct.result.exit_status, 0) << direct.result.console << direct.result.errors;
+    const std::string output = read_file(refused.directory + "vard.out");
+    EXPECT_EQ(testing_support::without_stamps(output),
+              testing_support::without_stamps(read_file(direct.directory + "vard.out")));
+    EXPECT_FALSE(contains(output, "Warning")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedAttempts,
+    ::testing::Values(AnsweredAgainCase{"HugeRmax", {{"RMAX", "1e300"}}, sphere_data(), "100\n", {}},
+                      AnsweredAgainCase{"TinyRmax", {{"RMAX", "1e-300"}}, sphere_data(), "100\n", {}},
+                      AnsweredAgainCase{"OneHugeIntensity", {}, data_with_a_huge_point(), "good.dat\n",
+                                        {{"INPUT1", "good.dat"}}}),
+    [](const ::testing::TestParamInfo<AnsweredAgainCase>& info) { return info.param.name; });
 
 // A finite but absurd element of a stored kernel: the kernel is asked for again.
 TEST(NotFiniteKernel, AnAbsurdStoredElementAsksAgainForTheKernel) {
