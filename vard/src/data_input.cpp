@@ -61,10 +61,12 @@ void write_banner_now() {
     write_banner(interactive_version, stamp);
 }
 
-// A data file that could not be read is asked for again, without a default.
+// A data file that could not be read is asked for again, without a default; a console that
+// ends then names it on standard error.
 void forget_unreadable_file(std::string_view keyword) {
     detail::console_list({" Error reading data file, please check it."});
     KeywordEntry& entry = table_entry(keyword);
+    entry.refused = entry.last_given;
     entry.status = EntryStatus::no_value;
     entry.set_value("");
 }
@@ -85,6 +87,7 @@ void read_first_run(JobState& job) {
         if (job.curve.size() > 0) break;
         detail::console_list({" No data found on the first data file."});
         KeywordEntry& entry = table_entry("INPUT1");
+        entry.refused = entry.last_given;
         entry.status = EntryStatus::no_value;
         entry.set_value(job.input1);
     }

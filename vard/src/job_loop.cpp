@@ -32,7 +32,12 @@ char next_job_answer() {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(answer.empty() ? ' ' : answer.front())));
 }
 
-void ask_again(std::string_view keyword) { table_entry(keyword).status = EntryStatus::default_offered; }
+// The configuration file answers the first job only: the next job asks on the console.
+void ask_again(std::string_view keyword) {
+    KeywordEntry& entry = table_entry(keyword);
+    entry.status = EntryStatus::default_offered;
+    entry.from_file = false;
+}
 
 void keep_without_asking(std::string_view keyword, std::string_view value) {
     KeywordEntry& entry = table_entry(keyword);
@@ -72,8 +77,8 @@ int run_jobs() {
 }  // namespace
 
 void prepare_next_job(const JobState& job, char next_job) {
+    ask_again("INPUT1");
     KeywordEntry& input1 = table_entry("INPUT1");
-    input1.status = EntryStatus::default_offered;
     input1.set_value(input1.default_text);
     if (util::channel_is_open(kernel_channel)) util::rewind_channel(kernel_channel);
     if (next_job == 'S') {

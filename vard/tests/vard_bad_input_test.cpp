@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "support/configuration.hpp"
 #include "support/engine_run.hpp"
 #include "support/sphere.hpp"
+#include "test_support/mutation.hpp"
 
 // The VARD program on answers it must not take: files it writes that are its own inputs,
 // answers longer than a name can be, values it refuses while the console has nothing more to
@@ -221,9 +223,14 @@ class RefusedValues : public ::testing::TestWithParam<RefusedValueCase> {};
 
 TEST_P(RefusedValues, NameTheKeywordAndValueBeforeTheEndOfFileMessage) {
     const RefusedValueCase& c = GetParam();
-    const FolderRun run = run_with({{"vard.cfg", configuration(c.changes)}, {"data.dat", c.data}});
-    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
-    EXPECT_EQ(run.result.errors, c.errors);
+    const std::string directory = make_directory("refused_value");
+    write_file(directory + "vard.cfg", configuration(c.changes));
+    write_file(directory + "data.dat", c.data);
+    // A folder where a data file may be named.
+    std::filesystem::create_directory(directory + "folder");
+    const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, "/dev/null");
+    EXPECT_EQ(run.exit_status, 2) << run.console;
+    EXPECT_EQ(run.errors, c.errors);
 }
 
 // Two columns: the engine asks DEVIAT for the missing errors.
@@ -249,9 +256,111 @@ INSTANTIATE_TEST_SUITE_P(
         // The record is refused when vard.cfg is read; the question comes with the built-in default.
         RefusedValueCase{"RecordThatDoesNotConvert", {{"DEVIAT", "abc"}}, data_without_errors(),
                          "Invalid input parameter DEVIAT [abc]\nEnd of file on channel 5\n"},
+        // Files that cannot be read as data.
+        RefusedValueCase{"DataFileIsAFolder", {{"INPUT1", "folder"}}, sphere_data(),
+                         "Invalid input parameter INPUT1 [folder]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"SecondDataFileIsAFolder", {{"INPUT2", "folder"}}, sphere_data(),
+                         "Invalid input parameter INPUT2 [folder]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"DataFileWithoutData", {}, "a title\nno data here\n",
+                         "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"AngularScaleOutOfRange", {{"ISCALE", "7"}}, sphere_data(),
+                         "Invalid input parameter ISCALE [7]\nEnd of file on channel 5\n"},
         // Nothing was refused: a question vard.cfg does not answer.
-        RefusedValueCase{"QuestionWithoutAnswer", {{"RMAX", " "}}, sphere_data(), "End of file on channel 5\n"}),
+        RefusedValueCase{"QuestionWithoutAnswer", {{"RMAX", " "}}, sphere_data(),
+                         "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"}),
     [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// A damaged or shuffled vard.cfg: the question it leaves to a console that has ended is named.
+
+struct DamagedConfigurationCase {
+    std::string name;
+    std::string (*damage)(std::string text);
+    std::string errors;  // standard error, exactly
+};
+
+void PrintTo(const DamagedConfigurationCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedConfigurations : public ::testing::TestWithParam<DamagedConfigurationCase> {};
+
+TEST_P(DamagedConfigurations, NameTheQuestionLeftOpen) {
+    const DamagedConfigurationCase& c = GetParam();
+    const std::string data = sphere_data();
+    const std::string cfg = c.damage(configuration({}));
+    const FolderRun run = run_with({{"vard.cfg", cfg}, {"data.dat", data}});
+    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
+    EXPECT_EQ(run.result.errors, c.errors);
+    EXPECT_EQ(read_file(run.directory + "data.dat"), data);
+    EXPECT_EQ(read_file(run.directory + "vard.cfg"), cfg);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+const std::string next_job_record = "NEXTJOB  [ No ]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedConfigurations,
+    ::testing::Values(
+        DamagedConfigurationCase{
+            "MisspelledKeyword", [](std::string text) { return replaced(text, "RMAX     [", "RMAx     ["); },
+            "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"},
+        DamagedConfigurationCase{
+            "TwoRecordsOnOneLine", [](std::string text) { return replaced(text, "]\nNSKIP1", "]NSKIP1"); },
+            "No value for NSKIP1 in vard.cfg\nEnd of file on channel 5\n"},
+        // The block of the first job ends at its NEXTJOB record: the records after it are not read.
+        DamagedConfigurationCase{"NextJobRecordAmongTheOthers",
+                                 [](std::string text) {
+                                     text = replaced(text, next_job_record, "");
+                                     return replaced(text, "LZRMIN", next_job_record + "LZRMIN");
+                                 },
+                                 "No value for LZRMIN in vard.cfg\nEnd of file on channel 5\n"},
+        DamagedConfigurationCase{"FileCutShort",
+                                 [](std::string text) { return text.substr(0, text.find("RMAX")); },
+                                 "No value for LZRMIN in vard.cfg\nEnd of file on channel 5\n"},
+        // The first record is taken for the title.
+        DamagedConfigurationCase{"TitleLineMissing",
+                                 [](std::string text) { return text.substr(text.find('\n') + 1); },
+                                 "No value for PRINTER in vard.cfg\nEnd of file on channel 5\n"},
+        DamagedConfigurationCase{
+            "RecordWithoutBrackets", [](std::string text) { return replaced(text, "[ 100 ]", "100"); },
+            "Invalid input parameter RMAX [100]\nEnd of file on channel 5\n"}),
+    [](const ::testing::TestParamInfo<DamagedConfigurationCase>& info) { return info.param.name; });
+
+// Whole runs are costly: one damaged file in this many of the readers' count.
+constexpr long inputs_per_run = 50;
+
+// Damaged copies of a good vard.cfg, each run with a console that has ended: a run either ends
+// well, or its standard error says why before the end of the console input, and the files it
+// reads stay as they were.
+TEST(ConfigurationProgramFuzz, ARunThatStopsNamesItsCause) {
+    const std::vector<std::string> pieces = {"[", "]", " ", "\n", "\t", "RMAX    ", "NEXTJOB ", "rmax    ", "1e308",
+                                             "nan", "-", "0", "data.dat", "vard.cfg", std::string(60, 'x'), "[ 1 ]",
+                                             "[]"};
+    test_support::Mutator mutator(20261221u, pieces);
+    const long runs = std::max(40L, test_support::fuzz_executions(3000) / inputs_per_run);
+    const std::string data = sphere_data();
+    const std::string seed = configuration({});
+    long stopped = 0;
+    for (long k = 0; k < runs; ++k) {
+        const std::string cfg = mutator.mutated(seed);
+        const FolderRun run = run_with({{"vard.cfg", cfg}, {"data.dat", data}});
+        SCOPED_TRACE(testing::Message() << "run " << k << ", vard.cfg:\n" << cfg << "\nstandard error:\n"
+                                        << run.result.errors);
+        ASSERT_NE(run.result.exit_status, -1);
+        ASSERT_EQ(read_file(run.directory + "data.dat"), data);
+        ASSERT_EQ(read_file(run.directory + "vard.cfg"), cfg);
+        testing_support::remove_run_files(run.directory);
+        if (run.result.exit_status == 0) continue;
+        ++stopped;
+        ASSERT_NE(run.result.errors, "End of file on channel 5\n");
+        ASSERT_FALSE(run.result.errors.empty());
+    }
+    RecordProperty("runs", std::to_string(runs));
+    RecordProperty("stopped", std::to_string(stopped));
+    EXPECT_GT(stopped, 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Numbers beyond the range of the computation: never a result that is not a finite number.
@@ -269,6 +378,13 @@ std::string data_with_a_huge_point() {
     const std::size_t line = text.find('\n', text.find("2.000000e-01"));
     const std::size_t start = text.rfind('\n', line - 1) + 1;
     return text.substr(0, start) + "2.000000e-01 1.000000e+308 1.0e+306\n" + text.substr(line + 1);
+}
+
+// A sphere curve with one s of 1e308: the data span more than any range of sizes can meet.
+std::string data_with_a_huge_s() {
+    std::string text = sphere_data();
+    const std::size_t start = text.find("2.000000e-01");
+    return text.substr(0, start) + "1.0e+308" + text.substr(start + 12);
 }
 
 struct NotFiniteCase {
@@ -308,6 +424,10 @@ INSTANTIATE_TEST_SUITE_P(
         NotFiniteCase{"OneHugeIntensity", {}, data_with_a_huge_point(), 2,
                       " VARD: the weights of the data lie beyond the range of the computation: the intensities or "
                       "their errors are too large or too small",
+                      "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
+        NotFiniteCase{"OneHugeS", {}, data_with_a_huge_s(), 2,
+                      " VARD: the weighted kernel is not finite: the s values of the data span more than the "
+                      "computation can hold",
                       "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
         // The Monte-Carlo error of I(0) overflows: no question to ask again, the job ends.
         NotFiniteCase{"IntensitiesNear1e303", {{"EVAERR", "Yes"}}, sphere_data(1e300), 1,
@@ -350,7 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnsweredAgainCase{"HugeRmax", {{"RMAX", "1e300"}}, sphere_data(), "100\n", {}},
                       AnsweredAgainCase{"TinyRmax", {{"RMAX", "1e-300"}}, sphere_data(), "100\n", {}},
                       AnsweredAgainCase{"OneHugeIntensity", {}, data_with_a_huge_point(), "good.dat\n",
-                                        {{"INPUT1", "good.dat"}}}),
+                                        {{"INPUT1", "good.dat"}}},
+                      AnsweredAgainCase{"OneHugeS", {}, data_with_a_huge_s(), "good.dat\n", {{"INPUT1", "good.dat"}}}),
     [](const ::testing::TestParamInfo<AnsweredAgainCase>& info) { return info.param.name; });
 
 // A finite but absurd element of a stored kernel: the kernel is asked for again.
