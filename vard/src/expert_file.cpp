@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -103,7 +104,8 @@ std::string ask_expert_file(ExpertParameters& expert, const std::string& output_
     }
 }
 
-void save_expert_parameters(ExpertParameters& expert, const std::string& output_name) {
+void save_expert_parameters(ExpertParameters& expert, const std::string& output_name,
+                            const std::vector<std::string>& files_read) {
     if (!expert.changed) return;
     expert.changed = false;
     std::string name;
@@ -121,6 +123,9 @@ void save_expert_parameters(ExpertParameters& expert, const std::string& output_
         } else if (same_file(name, output_name) || names_configuration_file(name)) {
             util::write_record(util::console_output, "(A)",
                                {" The expert file must not be the output file or vard.cfg!"});
+        } else if (std::any_of(files_read.begin(), files_read.end(),
+                               [&name](const std::string& read) { return same_file(name, read); })) {
+            util::write_record(util::console_output, "(A)", {" The expert file must not be a file that the jobs read!"});
         } else {
             break;
         }

@@ -74,6 +74,9 @@ struct EngineSession {
     numerics::BasisFunctionTable form;
     // The criteria parameters and their names, kept from job to job.
     ExpertParameters expert;
+    // The data, kernel and side files the jobs have read: the file that saves changed expert
+    // parameters at the end must not be one.
+    std::vector<std::string> files_read;
 };
 
 // What one job builds; a fresh JobState starts every job.
@@ -88,7 +91,8 @@ struct JobState {
     std::string input1;
     std::string input2;
     std::string output;
-    // The expert-parameter and form-factor files the job has read: no file it writes may be one.
+    // The expert-parameter, form-factor and beam-profile files the job has read: no file it
+    // writes may be one.
     std::vector<std::string> side_files;
     // Points skipped at the start of the first run and dropped at the end of the last one.
     int nskip1 = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "job_state.hpp"
@@ -25,6 +26,8 @@ struct RunSmearing {
     numerics::RadialProfile prof{};
     // Present when the run has a spread of more than one wavelength.
     std::optional<WavelengthListing> wavelength;
+    // The beam-profile file the beam was read from; empty for a point beam.
+    std::string beam_file;
 };
 
 // Asks the run's keywords for the experimental set-up `idet` (FWHM, then AH, LH, AW, LW for

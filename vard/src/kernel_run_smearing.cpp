@@ -115,6 +115,7 @@ void read_beam(int run, const JobState& job, RunSmearing& smearing) {
         smearing.beam = beam;
         smearing.sefun = sefun;
         smearing.prof = prof;
+        smearing.beam_file = util::file_name(name);
         write_beam_profile(name, beam, prof);
         return;
     }

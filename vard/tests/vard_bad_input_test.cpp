@@ -187,6 +187,34 @@ TEST(OwnInputsAnsweredAgain, AnotherNameRunsTheJob) {
     EXPECT_TRUE(std::filesystem::exists(run.directory + "kernel.bin"));
 }
 
+// The expert parameters changed in the results menu are saved at the end of the program, never
+// over a file that the job read.
+TEST(OwnInputsAnsweredAgain, TheExpertParametersAreNotSavedOverAFileTheJobRead) {
+    const std::string data = sphere_data();
+    // ALPHA 0 opens the results menu: criterion 1 gets weight 2 and sigma 0.3, then the solution
+    // is accepted and the file for the changed parameters is asked.
+    const FolderRun run =
+        run_with({{"vard.cfg", configuration({{"ALPHA", "0"}, {"EXPERT", "expert.par"}, {"IDET", "2"},
+                                              {"FWHM1", "0"}, {"SPOT1", "beam.dat"}})},
+                  {"data.dat", data},
+                  {"expert.par", expert_file_text},
+                  {"beam.dat", beam_profile_text}},
+                 "1\n2 0.3\n0\ndata.dat\nexpert.par\nbeam.dat\nsaved.par\n");
+    EXPECT_EQ(run.result.exit_status, 0) << run.result.console << run.result.errors;
+    EXPECT_EQ(read_file(run.directory + "data.dat"), data);
+    EXPECT_EQ(read_file(run.directory + "expert.par"), expert_file_text);
+    EXPECT_EQ(read_file(run.directory + "beam.dat"), beam_profile_text);
+    const std::string refusal = " The expert file must not be a file that the jobs read!\n";
+    std::size_t refusals = 0;
+    for (std::size_t at = run.result.console.find(refusal); at != std::string::npos;
+         at = run.result.console.find(refusal, at + 1)) {
+        ++refusals;
+    }
+    EXPECT_EQ(refusals, 3u) << run.result.console;
+    EXPECT_TRUE(contains(read_file(run.directory + "saved.par"), " Weight        2.000     3.000"))
+        << read_file(run.directory + "saved.par");
+}
+
 // ---------------------------------------------------------------------------------------------
 // A name longer than an answer holds is not cut to another file's name.
 
