@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "util/channels.hpp"
 
@@ -64,19 +65,14 @@ int HeldRecords::take(int channel, std::string& records) {
     std::size_t size = 0;
     if (const int status = mark(channel, size); status != 0) return status;
     util::close_channel(channel);
+    const std::unique_ptr<FileDescriptor> scratch = std::move(scratch_);
     records.assign(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
+    for (std::size_t done = 0; done < size;) {
         errno = 0;
-        const ssize_t got = ::pread(scratch_->get(), records.data() + done, size - done, static_cast<off_t>(done));
-        if (got <= 0) {
-            const int code = got == 0 ? EIO : error_code();
-            scratch_.reset();
-            return code;
-        }
+        const ssize_t got = ::pread(scratch->get(), records.data() + done, size - done, static_cast<off_t>(done));
+        if (got <= 0) return got == 0 ? EIO : error_code();
         done += static_cast<std::size_t>(got);
     }
-    scratch_.reset();
     return 0;
 }
 
