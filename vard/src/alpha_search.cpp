@@ -66,6 +66,19 @@ void merge_second_run(SolveContext& context) {
     }
 }
 
+// Whether the s values of the data span more than the arithmetic holds: their largest over
+// their smallest positive one overflows. Sizes on the scale of the first points (about 1/s)
+// then overflow with the last, so a kernel that is not finite comes from the data.
+bool s_span_beyond_computation(const std::vector<double>& s) {
+    double smallest = std::numeric_limits<double>::infinity();
+    double largest = 0.0;
+    for (const double value : s) {
+        if (value > 0.0) smallest = std::min(smallest, value);
+        largest = std::max(largest, value);
+    }
+    return std::isfinite(smallest) && !std::isfinite(largest / smallest);
+}
+
 // Weights of both runs and the measured s range (the spans of both runs added).
 void weigh_points(SolveContext& context) {
     const Curve& curve = context.curve;
@@ -107,6 +120,11 @@ numerics::SolverResult factorise(SolveContext& context) {
                            "the weighted intensities are not finite numbers: the intensities lie beyond the range "
                            "of the computation");
     const auto weighted_kernel = state.workspace.view().first(problem.design_matrix.size());
+    if (s_span_beyond_computation(curve.s)) {
+        detail::require_finite(weighted_kernel, Source::data,
+                               "the weighted kernel is not finite: the s values of the data span more than the "
+                               "computation can hold");
+    }
     detail::require_finite(weighted_kernel, Source::problem,
                            "the weighted kernel is not finite: the kernel does not fit these data");
     state.highest_alpha =

@@ -124,6 +124,7 @@ const KeywordEntry* take_record(std::string_view record) {
     if (util::lencs(*text) > 0) {
         entry.set_value(trimmed(*text));
         entry.status = EntryStatus::ready;
+        entry.from_file = true;
     }
     return &entry;
 }
@@ -168,6 +169,7 @@ void offer_dialogue() {
     util::require_record(util::read_record(util::console_input, "(A)", {&choice}));
     util::upcase(std::string(choice), choice);
     if (choice != "D") return;
+    table_state().values_from_file = false;
     for (KeywordEntry& entry : table_state().entries) {
         if (entry.status == EntryStatus::ready) entry.status = EntryStatus::default_offered;
         entry.set_value("...");
@@ -188,6 +190,7 @@ void read_configuration(int channel, std::string_view system_name) {
             state.reading_state = -1;
             return;
         }
+        state.values_from_file = true;
         if (!read_title(channel)) return;
     }
     read_block(channel);

@@ -127,7 +127,10 @@ void apply_angular_scale(Curve& curve) {
             write_angular_factor(factor);
             return;
         }
-        table_entry("ISCALE").status = EntryStatus::no_value;
+        // A console that ends at the question again names the value.
+        KeywordEntry& entry = table_entry("ISCALE");
+        entry.refused = entry.last_given;
+        entry.status = EntryStatus::no_value;
     }
 }
 

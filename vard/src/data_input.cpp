@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine_console.hpp"
+#include "job_output.hpp"
 #include "keyword_answers.hpp"
 #include "keyword_table.hpp"
 #include "numerics/numerical_helpers.hpp"
@@ -32,23 +33,23 @@ std::string open_data_file(std::string_view keyword, int flag = 0) {
     }
 }
 
-// Opening the output file empties it: it must not be the data file or vard.cfg, whatever names
-// lead to them.
+// Writing the output file empties it: it must not be the data file or vard.cfg, whatever names
+// lead to them. The files the job reads later are compared with it when they are named.
 bool overwrites_an_input(const std::string& output, const JobState& job) {
-    const std::string path = util::file_name(output);
-    return same_file(path, util::file_name(job.input1)) || names_configuration_file(path);
+    return same_file(output, util::file_name(job.input1)) || names_configuration_file(output);
 }
 
-std::string open_output(EngineSession& session, const JobState& job) {
+// The output file's name; nothing is written there before the job's records are released.
+std::string ask_output_file(const JobState& job) {
     int flag = 0;
     for (;;) {
-        std::string name = ctable("OUTPUT", flag);
+        std::string name(util::significant_part(ctable("OUTPUT", flag)));
         if (overwrites_an_input(name, job)) {
             detail::console_record("(A)", {" The output file must not be the data file or vard.cfg!"});
             flag = 1;
             continue;
         }
-        const int status = open_output_file(session, name);
+        const int status = check_output_file(name);
         if (status == 0) return name;
         flag = status;
     }
@@ -60,20 +61,22 @@ void write_banner_now() {
     write_banner(interactive_version, stamp);
 }
 
-// A data file that could not be read is asked for again, without a default.
+// A data file that could not be read is asked for again, without a default; a console that
+// ends then names it on standard error.
 void forget_unreadable_file(std::string_view keyword) {
     detail::console_list({" Error reading data file, please check it."});
     KeywordEntry& entry = table_entry(keyword);
+    entry.refused = entry.last_given;
     entry.status = EntryStatus::no_value;
     entry.set_value("");
 }
 
 // The first data file, the output file and its banner, and the first run, asked again until
 // the first run holds a point.
-void read_first_run(EngineSession& session, JobState& job) {
+void read_first_run(JobState& job) {
     for (;;) {
         job.input1 = open_data_file("INPUT1");
-        job.output = open_output(session, job);
+        job.output = ask_output_file(job);
         write_banner_now();
         job.nskip1 = detail::ask_count("NSKIP1");
         job.curve.clear();
@@ -84,6 +87,7 @@ void read_first_run(EngineSession& session, JobState& job) {
         if (job.curve.size() > 0) break;
         detail::console_list({" No data found on the first data file."});
         KeywordEntry& entry = table_entry("INPUT1");
+        entry.refused = entry.last_given;
         entry.status = EntryStatus::no_value;
         entry.set_value(job.input1);
     }
@@ -96,8 +100,8 @@ void read_first_run(EngineSession& session, JobState& job) {
 bool names_no_file(std::string_view answer) { return answer.empty() || answer.front() == ' ' || answer.starts_with("none"); }
 
 // The second data file, if INPUT2 names one, read after the first run; NSKIP2 is asked with it.
-// The output file, open and written from its start by now, is no data file.
-void read_second_run(const EngineSession& session, JobState& job) {
+// The output file, to be written from its start, is no data file.
+void read_second_run(JobState& job) {
     int flag = 0;
     for (;;) {
         job.input2 = ctable("INPUT2", flag);
@@ -106,7 +110,7 @@ void read_second_run(const EngineSession& session, JobState& job) {
             job.runs = 1;
             return;
         }
-        if (same_file(util::file_name(job.input2), session.output_name)) {
+        if (same_file(util::file_name(job.input2), job.output)) {
             detail::console_record("(A)", {" The second data file must not be the output file!"});
             flag = 1;
             continue;
@@ -132,8 +136,8 @@ std::string input_files_line(const std::string& input1, const std::string& input
 }
 
 void read_and_prepare_data(EngineSession& session, JobState& job) {
-    read_first_run(session, job);
-    read_second_run(session, job);
+    read_first_run(job);
+    read_second_run(job);
     prepare_curve(job);
     job.input_files_line = input_files_line(job.input1, job.input2, job.runs);
     write_input_files(job.input_files_line);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -84,20 +85,27 @@ int write_expert_file(int channel, const ExpertParameters& expert) {
     return write_row(channel, " Ideal    ", vardexp.ideal);
 }
 
-void ask_expert_file(ExpertParameters& expert) {
+std::string ask_expert_file(ExpertParameters& expert, const std::string& output_name) {
     int flag = 0;
     for (;;) {
         const std::string answer = ctable("EXPERT", flag);
-        if (keeps_parameters(answer)) return;
-        flag = util::open_channel(side_file_channel, answer, util::OpenMode::read);
+        if (keeps_parameters(answer)) return {};
+        const std::string name = util::file_name(answer);
+        if (same_file(name, output_name)) {
+            util::write_record(util::console_output, "(A)", {" The expert file must not be the output file!"});
+            flag = 1;
+            continue;
+        }
+        flag = util::open_channel(side_file_channel, name, util::OpenMode::read);
         if (flag != 0) continue;
         flag = read_expert_file(side_file_channel, expert);
         util::close_channel(side_file_channel);
-        if (flag == 0) return;
+        if (flag == 0) return name;
     }
 }
 
-void save_expert_parameters(ExpertParameters& expert, const std::string& output_name) {
+void save_expert_parameters(ExpertParameters& expert, const std::string& output_name,
+                            const std::vector<std::string>& files_read) {
     if (!expert.changed) return;
     expert.changed = false;
     std::string name;
@@ -115,6 +123,9 @@ void save_expert_parameters(ExpertParameters& expert, const std::string& output_
         } else if (same_file(name, output_name) || names_configuration_file(name)) {
             util::write_record(util::console_output, "(A)",
                                {" The expert file must not be the output file or vard.cfg!"});
+        } else if (std::any_of(files_read.begin(), files_read.end(),
+                               [&name](const std::string& read) { return same_file(name, read); })) {
+            util::write_record(util::console_output, "(A)", {" The expert file must not be a file that the jobs read!"});
         } else {
             break;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "numerics/criteria.hpp"
 #include "util/channel_numbers.hpp"
@@ -42,14 +43,17 @@ int write_expert_file(int channel, const ExpertParameters& expert);
 
 // The EXPERT question of a job's problem definition: "none" (its first four characters, in
 // lower case) or a blank answer keeps the parameters; otherwise the named file is read, and a
-// file that cannot be opened or read is asked for again as an invalid input.
-void ask_expert_file(ExpertParameters& expert);
+// file that cannot be opened or read, or that is the job's output file `output_name`, is asked
+// for again as an invalid input. Returns the name of the file read, or nothing.
+std::string ask_expert_file(ExpertParameters& expert, const std::string& output_name);
 
 // The end of the program: only when a parameter was changed in the results menu (the flag is
 // cleared), asks on the console for a file name and writes the expert-parameter file there. A
 // blank answer, or a file that cannot be opened, saves nothing. A name longer than an answer
-// holds, or one that leads to the output file `output_name` or to vard.cfg, is asked for again;
-// a file that cannot be completely written ends the program (exit status 2).
-void save_expert_parameters(ExpertParameters& expert, const std::string& output_name);
+// holds, or one that leads to the output file `output_name`, to vard.cfg or to one of the
+// `files_read` by the jobs, is asked for again; a file that cannot be completely written ends
+// the program (exit status 2).
+void save_expert_parameters(ExpertParameters& expert, const std::string& output_name,
+                            const std::vector<std::string>& files_read);
 
 }  // namespace vard

@@ -32,7 +32,12 @@ char next_job_answer() {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(answer.empty() ? ' ' : answer.front())));
 }
 
-void ask_again(std::string_view keyword) { table_entry(keyword).status = EntryStatus::default_offered; }
+// The configuration file answers the first job only: the next job asks on the console.
+void ask_again(std::string_view keyword) {
+    KeywordEntry& entry = table_entry(keyword);
+    entry.status = EntryStatus::default_offered;
+    entry.from_file = false;
+}
 
 void keep_without_asking(std::string_view keyword, std::string_view value) {
     KeywordEntry& entry = table_entry(keyword);
@@ -44,6 +49,14 @@ void keep_default_without_asking(std::string_view keyword) {
     keep_without_asking(keyword, table_entry(keyword).default_text);
 }
 
+// The files the job read, which the end of the program must not write over.
+void remember_files_read(EngineSession& session, const JobState& job) {
+    session.files_read.push_back(util::file_name(job.input1));
+    if (job.runs == 2) session.files_read.push_back(util::file_name(job.input2));
+    if (job.problem.kernel_source == KernelSource::read) session.files_read.push_back(job.kernel_file);
+    session.files_read.insert(session.files_read.end(), job.side_files.begin(), job.side_files.end());
+}
+
 int run_jobs() {
     EngineSession session = start_up();
     for (;;) {
@@ -52,11 +65,12 @@ int run_jobs() {
         session.form.ipow = 0;
         if (!session.keyword_table_loaded) load_keyword_table(session);
         run_job_phases(session, job);
+        remember_files_read(session, job);
         const char next_job = next_job_answer();
         if (next_job == 'N') break;
         prepare_next_job(job, next_job);
     }
-    save_expert_parameters(session.expert, session.output_name);
+    save_expert_parameters(session.expert, session.output_name, session.files_read);
     // The output file and the console hold the results: a write that failed on the way, kept
     // in the buffers until now, is a failure of the run.
     if (util::channel_is_open(output_channel)) {
@@ -72,8 +86,8 @@ int run_jobs() {
 }  // namespace
 
 void prepare_next_job(const JobState& job, char next_job) {
+    ask_again("INPUT1");
     KeywordEntry& input1 = table_entry("INPUT1");
-    input1.status = EntryStatus::default_offered;
     input1.set_value(input1.default_text);
     if (util::channel_is_open(kernel_channel)) util::rewind_channel(kernel_channel);
     if (next_job == 'S') {

@@ -1,7 +1,10 @@
+#include <cstddef>
+
 #include "data_input.hpp"
 #include "engine.hpp"
 #include "engine_console.hpp"
 #include "job_failure.hpp"
+#include "job_output.hpp"
 #include "keyword_table.hpp"
 #include "problem_definition.hpp"
 #include "solution.hpp"
@@ -22,9 +25,11 @@ void start_afresh(EngineSession& session, JobState& job) {
 // that leave the range of the computation there ask again for the answer they came from: RMAX
 // for a computed kernel, LKERN for one read from the kernel-storage file (the definition then
 // starts again from the data as they were prepared), the data file for data whose weights are
-// not finite (false: the job starts again from its data input).
+// not finite (false: the job starts again from its data input). The records of a refused
+// attempt are dropped.
 bool solve_problem(EngineSession& session, JobState& job) {
     const Curve prepared = job.curve;
+    const std::size_t prepared_records = held_records_mark(session);
     for (;;) {
         define_problem(session, job);
         try {
@@ -39,9 +44,11 @@ bool solve_problem(EngineSession& session, JobState& job) {
             }
             refuse_value(job.problem.kernel_source == KernelSource::read ? "LKERN" : "RMAX");
         }
+        drop_held_records(session, prepared_records);
         job.curve = prepared;
         job.zero = numerics::EndConditions{};
         job.kernel_file.clear();
+        job.side_files.clear();
         job.problem = Problem{};
         job.solution = SolutionState{};
         session.form.ipow = 0;
@@ -51,13 +58,19 @@ bool solve_problem(EngineSession& session, JobState& job) {
 }  // namespace
 
 // Data input and preparation come first; problem definition, kernel set-up and the ALPHA search
-// follow it, then the solution with its results and the error estimate.
+// follow it, then the solution with its results and the error estimate. The output file takes
+// the job's records once no answer can be refused any more: every file the job reads has been
+// named by then.
 void run_job_phases(EngineSession& session, JobState& job) {
+    hold_job_records(session);
+    const std::size_t job_start = held_records_mark(session);
     for (;;) {
         read_and_prepare_data(session, job);
         if (solve_problem(session, job)) break;
+        drop_held_records(session, job_start);
         start_afresh(session, job);
     }
+    release_job_records(session, job.output);
     run_results(session, job);
     run_error_estimate(session, job);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expert_parameters.hpp"
+#include "held_records.hpp"
 #include "numerics/basis_function.hpp"
 #include "numerics/design_matrix.hpp"
 #include "problem.hpp"
@@ -62,14 +63,20 @@ struct EngineSession {
     std::string printer_terminal;
     // The keyword table and the configuration file are loaded in the first job only.
     bool keyword_table_loaded = false;
-    // The name the engine output file is open under (its significant part); empty while no
-    // output file is open. A job naming the same file writes on after the earlier jobs.
+    // The name of the engine output file that holds the records of the jobs so far (its
+    // significant part); empty while there is none. A job naming the same file writes on after
+    // the earlier jobs.
     std::string output_name;
+    // The interactive engine's records of a job that may still refuse an answer (job_output.hpp).
+    HeldRecords held_records;
     // The `form` block: the basis-function table of the kernels. Its count of values lasts
     // from job to job; the job loop sets its power of r back to 0 at the start of every job.
     numerics::BasisFunctionTable form;
     // The criteria parameters and their names, kept from job to job.
     ExpertParameters expert;
+    // The data, kernel and side files the jobs have read: the file that saves changed expert
+    // parameters at the end must not be one.
+    std::vector<std::string> files_read;
 };
 
 // What one job builds; a fresh JobState starts every job.
@@ -79,10 +86,14 @@ struct JobState {
     int runs = 1;
     // The first line of each data file, 80 characters.
     std::array<std::string, 2> titles{std::string(80, ' '), std::string(80, ' ')};
-    // The answers to INPUT1, INPUT2 and OUTPUT, 255 characters each.
+    // The answers to INPUT1 and INPUT2, 255 characters each, and the name of the output file
+    // (the significant part of the OUTPUT answer).
     std::string input1;
     std::string input2;
     std::string output;
+    // The expert-parameter, form-factor and beam-profile files the job has read: no file it
+    // writes may be one.
+    std::vector<std::string> side_files;
     // Points skipped at the start of the first run and dropped at the end of the last one.
     int nskip1 = 0;
     int nskip2 = 0;

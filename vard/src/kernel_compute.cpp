@@ -71,7 +71,8 @@ void compute_design_matrix(EngineSession& session, JobState& job) {
     problem.design_matrix.assign(job.curve.size() * static_cast<std::size_t>(problem.nf), 0.0);
     double x_max = 0.0;
     for (int run = 1; run <= job.runs; ++run) {
-        const RunSmearing smearing = set_up_run_smearing(idet, run, job.curve);
+        const RunSmearing smearing = set_up_run_smearing(idet, run, job);
+        if (!smearing.beam_file.empty()) job.side_files.push_back(smearing.beam_file);
         // The table of a computed basis function ends at the largest s * r of all runs so far.
         if (problem.job != form_factor_polydisperse) {
             const double x = problem.r.back() * smeared_s_top(idet, run, smearing, job.curve);

@@ -1,5 +1,7 @@
 #include "kernel_file.hpp"
 
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -167,7 +169,9 @@ int KernelFile::open(const std::string& name, Mode mode) {
     const std::string path = util::file_name(name);
     if (path.empty()) return ENOENT;
     errno = 0;
-    file_.reset(std::fopen(path.c_str(), mode == Mode::write ? "wb" : "rb"));
+    // A file to be written keeps its contents until write() replaces them: the job may still
+    // refuse a file it reads that turns out to be this one.
+    file_.reset(std::fopen(path.c_str(), mode == Mode::write ? "ab" : "rb"));
     if (!file_) return errno != 0 ? errno : EIO;
     return 0;
 }
@@ -176,6 +180,8 @@ void KernelFile::close() { file_.reset(); }
 
 bool KernelFile::write(const KernelRecords& records) {
     if (!file_ || records.matrix.size() > design_matrix_capacity) return false;
+    // Opened to append, the records go to the start of the emptied file.
+    if (std::fflush(file_.get()) != 0 || ::ftruncate(::fileno(file_.get()), 0) != 0) return false;
     RecordWriter matrix;
     matrix.integer(static_cast<std::int32_t>(records.matrix.size()));
     matrix.integer(records.job);

@@ -50,8 +50,9 @@ struct KernelFileLimits {
     int knot_limit = 0;
 };
 
-// One kernel-storage file, open to be written (created, or emptied from its start) or to be
-// read (it must exist). Closed when the object ends.
+// One kernel-storage file, open to be written (created when missing; an existing file keeps its
+// contents until write() replaces them) or to be read (it must exist). Closed when the object
+// ends.
 class KernelFile {
 public:
     enum class Mode { write, read };
@@ -60,8 +61,9 @@ public:
     int open(const std::string& name, Mode mode);
     void close();
 
-    // Writes the records for the data points of the matrix's rows: record 1 takes
-    // matrix.size() values, record 3 is written for JOB 5 and 6. False when a write fails.
+    // Empties the file and writes the records for the data points of the matrix's rows: record
+    // 1 takes matrix.size() values, record 3 is written for JOB 5 and 6. False when a write
+    // fails.
     bool write(const KernelRecords& records);
 
     // Reads the records from the start of the file and checks them before anything is taken:

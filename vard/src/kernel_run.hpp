@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "job_state.hpp"
@@ -25,12 +26,15 @@ struct RunSmearing {
     numerics::RadialProfile prof{};
     // Present when the run has a spread of more than one wavelength.
     std::optional<WavelengthListing> wavelength;
+    // The beam-profile file the beam was read from; empty for a point beam.
+    std::string beam_file;
 };
 
 // Asks the run's keywords for the experimental set-up `idet` (FWHM, then AH, LH, AW, LW for
 // IDET 1 or SPOT for IDET 2), tabulates the profiles and writes the run's experimental
 // conditions into the output file (all but the wavelength listing, which the caller writes).
-RunSmearing set_up_run_smearing(int idet, int run, const Curve& curve);
+// A beam-profile file that is the job's output file or the kernel file it writes is refused.
+RunSmearing set_up_run_smearing(int idet, int run, const JobState& job);
 
 // The largest s the kernels of the run reach once the smearing has spread it: the run's last s
 // widened by the slit width and height and divided by the smallest relative wavelength, or for

@@ -11,6 +11,7 @@
 #include "util/channels.hpp"
 #include "util/messages.hpp"
 #include "util/text.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard::detail {
 
@@ -82,12 +83,22 @@ void set_up_slits(int run, const Curve& curve, RunSmearing& smearing) {
     sefun.ismear = smearing_type(wavelength, height, width);
 }
 
+// A file the job writes: its output file and the kernel-storage file being written.
+bool written_by_job(const std::string& name, const JobState& job) {
+    return same_file(name, job.output) || (!job.kernel_file.empty() && same_file(name, job.kernel_file));
+}
+
 // A beam-profile file that cannot be used is asked for again; a blank name is a point beam.
-void read_beam(int run, RunSmearing& smearing) {
+void read_beam(int run, const JobState& job, RunSmearing& smearing) {
     int flag = 0;
     for (;;) {
         const std::string name = ctable(run_keyword("SPOT", run), flag);
         if (util::lencs(name) == 0) return;
+        if (written_by_job(util::file_name(name), job)) {
+            console_record("(A)", {" The beam-profile file must not be the output or kernel file!"});
+            flag = 1;
+            continue;
+        }
         flag = util::open_channel(side_file_channel, name, util::OpenMode::read);
         if (flag != 0) continue;
         numerics::BeamProfile beam;
@@ -104,29 +115,30 @@ void read_beam(int run, RunSmearing& smearing) {
         smearing.beam = beam;
         smearing.sefun = sefun;
         smearing.prof = prof;
+        smearing.beam_file = util::file_name(name);
         write_beam_profile(name, beam, prof);
         return;
     }
 }
 
 // IDET 2: the beam profile, and at least a single wavelength for the beam kernel to integrate.
-void set_up_beam(int run, RunSmearing& smearing) {
+void set_up_beam(int run, const JobState& job, RunSmearing& smearing) {
     SmearingProfiles& sefun = smearing.sefun;
     if (sefun.nl == 0) sefun.nl = 1;
-    read_beam(run, smearing);
+    read_beam(run, job, smearing);
     if (sefun.nl == 0) sefun.nl = 1;
     smearing.wavelength = normalise_wavelength(sefun);
 }
 
 }  // namespace
 
-RunSmearing set_up_run_smearing(int idet, int run, const Curve& curve) {
+RunSmearing set_up_run_smearing(int idet, int run, const JobState& job) {
     RunSmearing smearing;
     if (idet == 0) return smearing;
     write_conditions_heading(run);
     set_up_wavelength(run, smearing.sefun);
-    if (idet == 1) set_up_slits(run, curve, smearing);
-    if (idet == 2) set_up_beam(run, smearing);
+    if (idet == 1) set_up_slits(run, job.curve, smearing);
+    if (idet == 2) set_up_beam(run, job, smearing);
     return smearing;
 }
 

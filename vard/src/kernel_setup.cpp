@@ -1,6 +1,8 @@
 #include "kernel_setup.hpp"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine_console.hpp"
 #include "job_failure.hpp"
@@ -66,21 +68,36 @@ void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineS
 }
 
 // A kernel file written over one of the job's files would destroy it: the data files and
-// vard.cfg that it reads, and the output file that holds its results so far.
-bool overwrites_a_job_file(const std::string& kernel, const EngineSession& session, const JobState& job) {
-    const std::string path = util::file_name(kernel);
+// vard.cfg that it reads, and the output file that is to hold its results.
+bool overwrites_a_job_file(const std::string& path, const JobState& job) {
     return same_file(path, util::file_name(job.input1)) ||
-           (job.runs == 2 && same_file(path, util::file_name(job.input2))) || same_file(path, session.output_name) ||
+           (job.runs == 2 && same_file(path, util::file_name(job.input2))) || same_file(path, job.output) ||
            names_configuration_file(path);
 }
 
-// KERNEL, asked again while a kernel to be written would overwrite one of the job's files.
-std::string ask_kernel_name(const EngineSession& session, const JobState& job, bool reading) {
+bool overwrites_a_side_file(const std::string& path, const JobState& job) {
+    return std::any_of(job.side_files.begin(), job.side_files.end(),
+                       [&path](const std::string& side_file) { return same_file(path, side_file); });
+}
+
+// Why KERNEL cannot name the file, or nothing: a kernel to be written must not overwrite a file
+// the job reads or writes, one to be read must not be the output file.
+std::string_view kernel_name_refusal(const std::string& name, const JobState& job, bool reading) {
+    const std::string path = util::file_name(name);
+    if (reading) return same_file(path, job.output) ? " The kernel file must not be the output file!" : "";
+    if (overwrites_a_job_file(path, job)) return " The kernel file must not be a data, output or configuration file!";
+    if (overwrites_a_side_file(path, job)) return " The kernel file must not be the expert or form-factor file!";
+    return {};
+}
+
+// KERNEL, asked again while it names a file that the job must not use as its kernel file.
+std::string ask_kernel_name(const JobState& job, bool reading) {
     int flag = 0;
     for (;;) {
         std::string name = ctable("KERNEL", flag);
-        if (reading || !overwrites_a_job_file(name, session, job)) return name;
-        detail::console_record("(A)", {" The kernel file must not be a data, output or configuration file!"});
+        const std::string_view refusal = kernel_name_refusal(name, job, reading);
+        if (refusal.empty()) return name;
+        detail::console_record("(A)", {refusal});
         flag = 1;
     }
 }
@@ -93,7 +110,7 @@ bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
         detail::compute_design_matrix(session, job);
     } else {
         const bool reading = problem.kernel_source == KernelSource::read;
-        const std::string name = ask_kernel_name(session, job, reading);
+        const std::string name = ask_kernel_name(job, reading);
         KernelFile file;
         if (file.open(name, reading ? KernelFile::Mode::read : KernelFile::Mode::write) != 0) {
             flag = 1;

@@ -44,13 +44,17 @@ void write_help_block(const KeywordEntry& entry) {
 }
 
 // The end of the console input while the entry is asked ends the program: nobody is left to
-// answer. When the entry's value was refused, standard error names it before the end-of-file
-// message, so that a run without a console shows which value stopped it.
+// answer. Standard error says first why the entry was asked, so that a run without a console
+// shows what stopped it: the value that was refused, or the configuration file that gave the
+// entry no value (a record missing, damaged, or beyond the end of the file's first block).
 [[noreturn]] void end_of_answers(const KeywordEntry& entry, int status) {
+    const std::string keyword(trimmed(entry.keyword));
+    const TableState& state = table_state();
     if (!entry.refused.empty()) {
         util::write_record(util::standard_error, "(A)",
-                           {"Invalid input parameter " + std::string(trimmed(entry.keyword)) + " [" + entry.refused +
-                            "]"});
+                           {"Invalid input parameter " + keyword + " [" + entry.refused + "]"});
+    } else if (state.values_from_file && !entry.from_file) {
+        util::write_record(util::standard_error, "(A)", {"No value for " + keyword + " in " + state.path});
     }
     util::stop_on_record_error(util::record_error_text(status));
 }

@@ -42,6 +42,8 @@ struct KeywordEntry {
     // is asked again. Both without leading and trailing blanks; empty while there is none.
     std::string last_given;
     std::string refused;
+    // Whether the configuration file gave the entry a value.
+    bool from_file = false;
 
     // Both store the text cut or blank-padded to value_length().
     void set_value(std::string_view text);

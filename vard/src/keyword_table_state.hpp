@@ -24,6 +24,8 @@ struct TableState {
     int channel = 0;
     // The name the configuration file was opened under; empty while none was.
     std::string path;
+    // Whether the table takes its values from that file: not in dialogue mode.
+    bool values_from_file = false;
 };
 
 TableState& table_state();

@@ -7,8 +7,9 @@
 #include "util/channel_numbers.hpp"
 
 // The engine output file: the permanent record of every job, read back by other programs of
-// the suite line by line, so that every line written here keeps its exact layout. It is open
-// on output_channel from a job's OUTPUT question until the program ends; a write that fails
+// the suite line by line, so that every line written here keeps its exact layout. Its records
+// go to output_channel: the batch form opens the file there for each call, the interactive
+// engine holds a job's records there until the job runs (job_output.hpp). A write that fails
 // fails the job (a JobFailure of kind output_record, job_failure.hpp).
 
 namespace vard {

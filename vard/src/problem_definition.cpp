@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine_console.hpp"
 #include "expert_parameters.hpp"
@@ -17,6 +18,7 @@
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard {
 
@@ -75,15 +77,21 @@ int ask_end_condition(std::string_view keyword, void (*write_condition)(detail::
     return 2;
 }
 
-void ask_form_factor(numerics::BasisFunctionTable& form) {
+// The form-factor file's name once it has been read; the job's output file is refused.
+std::string ask_form_factor(numerics::BasisFunctionTable& form, const JobState& job) {
     int flag = 0;
     for (;;) {
-        const std::string name = ctable("FORFAC", flag);
+        const std::string name = util::file_name(ctable("FORFAC", flag));
+        if (same_file(name, job.output)) {
+            detail::console_record("(A)", {" The form-factor file must not be the output file!"});
+            flag = 1;
+            continue;
+        }
         flag = util::open_channel(side_file_channel, name, util::OpenMode::read);
         if (flag != 0) continue;
         const FormFactorReading reading = read_form_factor_file(side_file_channel, form);
         util::close_channel(side_file_channel);
-        if (reading == FormFactorReading::read) return;
+        if (reading == FormFactorReading::read) return name;
         if (const std::string_view refusal = form_factor_refusal(reading); !refusal.empty()) {
             detail::console_record("(A)", {refusal});
         }
@@ -157,7 +165,7 @@ void define_from_kernel_question(EngineSession& session, JobState& job, int& fla
     problem.job = ask_system_type();
     job.zero.izmin = ask_end_condition("LZRMIN", detail::write_rmin_condition);
     job.zero.izmax = ask_end_condition("LZRMAX", detail::write_rmax_condition);
-    if (problem.job == form_factor_polydisperse) ask_form_factor(session.form);
+    if (problem.job == form_factor_polydisperse) job.side_files.push_back(ask_form_factor(session.form, job));
     ask_system_parameter(problem, session.form);
 
     int flag_rmin = 0;
@@ -188,7 +196,9 @@ void define_problem(EngineSession& session, JobState& job) {
     if (job.curve.size() < static_cast<std::size_t>(fewest_real_space_points)) {
         detail::fail_job("Too few data points: a distribution needs at least 5");
     }
-    ask_expert_file(session.expert);
+    if (std::string expert_file = ask_expert_file(session.expert, job.output); !expert_file.empty()) {
+        job.side_files.push_back(std::move(expert_file));
+    }
     int flag = 0;
     do {
         define_from_kernel_question(session, job, flag);

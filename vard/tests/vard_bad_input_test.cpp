@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -9,6 +10,7 @@
 #include "support/configuration.hpp"
 #include "support/engine_run.hpp"
 #include "support/sphere.hpp"
+#include "test_support/mutation.hpp"
 
 // The VARD program on answers it must not take: files it writes that are its own inputs,
 // answers longer than a name can be, values it refuses while the console has nothing more to
@@ -74,13 +76,23 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // ---------------------------------------------------------------------------------------------
 // Files the program writes must not be files it reads.
 
+// Side files a job may read, each kept whole when a refused answer names it.
+const std::string expert_file_text =
+    " Parameter    DISCRP    OSCILL    STABIL    SYSDEV    POSITV    VALCEN\n"
+    " Weight        1.000     3.000     3.000     3.000     1.000     1.000\n"
+    " Sigma         0.300     0.600     0.120     0.120     0.120     0.120\n"
+    " Ideal         0.700     1.100     0.000     1.000     1.000     0.950\n";
+const std::string form_factor_text = "4 0 0.5\n     1.000     0.800     0.500     0.200\n";
+const std::string beam_profile_text = "3 1.0\n0 1 0\n1 4 1\n0 1 0\n";
+const std::string kernel_text = "a kernel file of an earlier job\n";
+
 struct OwnInputCase {
     std::string name;
     Settings changes;
     std::string refused_keyword;  // asked again
     std::string refused_value;
     std::string console_line;     // why
-    bool link = false;            // link.out is a symbolic link to data.dat
+    std::string link_target{};    // link.out is a symbolic link to this file, when named
 };
 
 void PrintTo(const OwnInputCase& c, std::ostream* out) { *out << c.name; }
@@ -96,7 +108,11 @@ TEST_P(OwnInputs, AreRefusedAndAskedAgainWithEveryFileLeftAsItWas) {
     write_file(directory + "vard.cfg", cfg);
     write_file(directory + "data.dat", data);
     write_file(directory + "b.dat", data);
-    if (c.link) std::filesystem::create_symlink("data.dat", directory + "link.out");
+    const std::vector<std::pair<std::string, std::string>> side_files = {
+        {"expert.par", expert_file_text}, {"form.dat", form_factor_text}, {"beam.dat", beam_profile_text},
+        {"kern.bin", kernel_text}};
+    for (const auto& [name, text] : side_files) write_file(directory + name, text);
+    if (!c.link_target.empty()) std::filesystem::create_symlink(c.link_target, directory + "link.out");
     run.result = run_program(VARD_PROGRAM, directory, "/dev/null");
 
     // The console has nothing more to say: the question asked again ends the program.
@@ -109,10 +125,14 @@ TEST_P(OwnInputs, AreRefusedAndAskedAgainWithEveryFileLeftAsItWas) {
     EXPECT_EQ(read_file(directory + "data.dat"), data);
     EXPECT_EQ(read_file(directory + "b.dat"), data);
     EXPECT_EQ(read_file(directory + "vard.cfg"), cfg);
+    for (const auto& [name, text] : side_files) EXPECT_EQ(read_file(directory + name), text) << name;
 }
 
 const std::string output_refusal = " The output file must not be the data file or vard.cfg!";
 const std::string kernel_refusal = " The kernel file must not be a data, output or configuration file!";
+const std::string side_file_kernel_refusal = " The kernel file must not be the expert or form-factor file!";
+const std::string second_data_refusal = " The second data file must not be the output file!";
+const std::string beam_refusal = " The beam-profile file must not be the output or kernel file!";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OwnInputs,
@@ -121,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
         OwnInputCase{"OutputIsTheDataFileByAnotherName", {{"OUTPUT", "./data.dat"}}, "OUTPUT", "./data.dat",
                      output_refusal},
         OwnInputCase{"OutputIsALinkToTheDataFile", {{"OUTPUT", "link.out"}}, "OUTPUT", "link.out", output_refusal,
-                     true},
+                     "data.dat"},
         OwnInputCase{"OutputIsTheConfiguration", {{"OUTPUT", "vard.cfg"}}, "OUTPUT", "vard.cfg", output_refusal},
         OwnInputCase{"KernelIsTheDataFile", {{"KERNEL", "data.dat"}}, "KERNEL", "data.dat", kernel_refusal},
         OwnInputCase{"KernelIsTheSecondDataFile", {{"INPUT2", "b.dat"}, {"KERNEL", "b.dat"}}, "KERNEL", "b.dat",
@@ -129,7 +149,31 @@ INSTANTIATE_TEST_SUITE_P(
         OwnInputCase{"KernelIsTheOutputFile", {{"KERNEL", "vard.out"}}, "KERNEL", "vard.out", kernel_refusal},
         OwnInputCase{"KernelIsTheConfiguration", {{"KERNEL", "vard.cfg"}}, "KERNEL", "vard.cfg", kernel_refusal},
         OwnInputCase{"SecondDataFileIsTheOutputFile", {{"INPUT2", "vard.out"}}, "INPUT2", "vard.out",
-                     " The second data file must not be the output file!"}),
+                     second_data_refusal},
+        // Files read after the output file was named: none of them is written before it is refused.
+        OwnInputCase{"OutputIsTheSecondDataFile", {{"OUTPUT", "b.dat"}, {"INPUT2", "b.dat"}}, "INPUT2", "b.dat",
+                     second_data_refusal},
+        OwnInputCase{"OutputIsALinkToTheSecondDataFile", {{"OUTPUT", "link.out"}, {"INPUT2", "b.dat"}}, "INPUT2",
+                     "b.dat", second_data_refusal, "b.dat"},
+        OwnInputCase{"OutputIsTheKernelToRead", {{"OUTPUT", "kern.bin"}, {"LKERN", "Yes"}}, "KERNEL", "kern.bin",
+                     " The kernel file must not be the output file!"},
+        OwnInputCase{"OutputIsTheExpertFile", {{"OUTPUT", "expert.par"}, {"EXPERT", "expert.par"}}, "EXPERT",
+                     "expert.par", " The expert file must not be the output file!"},
+        OwnInputCase{"OutputIsTheFormFactorFile", {{"OUTPUT", "form.dat"}, {"JOBTYP", "2"}, {"FORFAC", "form.dat"}},
+                     "FORFAC", "form.dat", " The form-factor file must not be the output file!"},
+        OwnInputCase{"OutputIsTheBeamProfile",
+                     {{"OUTPUT", "beam.dat"}, {"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}}, "SPOT1",
+                     "beam.dat", beam_refusal},
+        OwnInputCase{"KernelIsTheBeamProfile",
+                     {{"KERNEL", "beam.dat"}, {"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}}, "SPOT1",
+                     "beam.dat", beam_refusal},
+        OwnInputCase{"KernelIsALinkToTheBeamProfile",
+                     {{"KERNEL", "link.out"}, {"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}}, "SPOT1",
+                     "beam.dat", beam_refusal, "beam.dat"},
+        OwnInputCase{"KernelIsTheExpertFile", {{"EXPERT", "expert.par"}, {"KERNEL", "expert.par"}}, "KERNEL",
+                     "expert.par", side_file_kernel_refusal},
+        OwnInputCase{"KernelIsTheFormFactorFile", {{"JOBTYP", "2"}, {"FORFAC", "form.dat"}, {"RMIN", "10"}, {"KERNEL", "form.dat"}},
+                     "KERNEL", "form.dat", side_file_kernel_refusal}),
     [](const ::testing::TestParamInfo<OwnInputCase>& info) { return info.param.name; });
 
 TEST(OwnInputsAnsweredAgain, AnotherNameRunsTheJob) {
@@ -141,6 +185,34 @@ TEST(OwnInputsAnsweredAgain, AnotherNameRunsTheJob) {
     EXPECT_EQ(read_file(run.directory + "data.dat"), data);
     EXPECT_TRUE(contains(read_file(run.directory + "result.out"), "Real space: Rg = "));
     EXPECT_TRUE(std::filesystem::exists(run.directory + "kernel.bin"));
+}
+
+// The expert parameters changed in the results menu are saved at the end of the program, never
+// over a file that the job read.
+TEST(OwnInputsAnsweredAgain, TheExpertParametersAreNotSavedOverAFileTheJobRead) {
+    const std::string data = sphere_data();
+    // ALPHA 0 opens the results menu: criterion 1 gets weight 2 and sigma 0.3, then the solution
+    // is accepted and the file for the changed parameters is asked.
+    const FolderRun run =
+        run_with({{"vard.cfg", configuration({{"ALPHA", "0"}, {"EXPERT", "expert.par"}, {"IDET", "2"},
+                                              {"FWHM1", "0"}, {"SPOT1", "beam.dat"}})},
+                  {"data.dat", data},
+                  {"expert.par", expert_file_text},
+                  {"beam.dat", beam_profile_text}},
+                 "1\n2 0.3\n0\ndata.dat\nexpert.par\nbeam.dat\nsaved.par\n");
+    EXPECT_EQ(run.result.exit_status, 0) << run.result.console << run.result.errors;
+    EXPECT_EQ(read_file(run.directory + "data.dat"), data);
+    EXPECT_EQ(read_file(run.directory + "expert.par"), expert_file_text);
+    EXPECT_EQ(read_file(run.directory + "beam.dat"), beam_profile_text);
+    const std::string refusal = " The expert file must not be a file that the jobs read!\n";
+    std::size_t refusals = 0;
+    for (std::size_t at = run.result.console.find(refusal); at != std::string::npos;
+         at = run.result.console.find(refusal, at + 1)) {
+        ++refusals;
+    }
+    EXPECT_EQ(refusals, 3u) << run.result.console;
+    EXPECT_TRUE(contains(read_file(run.directory + "saved.par"), " Weight        2.000     3.000"))
+        << read_file(run.directory + "saved.par");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,9 +251,14 @@ class RefusedValues : public ::testing::TestWithParam<RefusedValueCase> {};
 
 TEST_P(RefusedValues, NameTheKeywordAndValueBeforeTheEndOfFileMessage) {
     const RefusedValueCase& c = GetParam();
-    const FolderRun run = run_with({{"vard.cfg", configuration(c.changes)}, {"data.dat", c.data}});
-    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
-    EXPECT_EQ(run.result.errors, c.errors);
+    const std::string directory = make_directory("refused_value");
+    write_file(directory + "vard.cfg", configuration(c.changes));
+    write_file(directory + "data.dat", c.data);
+    // A folder where a data file may be named.
+    std::filesystem::create_directory(directory + "folder");
+    const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, "/dev/null");
+    EXPECT_EQ(run.exit_status, 2) << run.console;
+    EXPECT_EQ(run.errors, c.errors);
 }
 
 // Two columns: the engine asks DEVIAT for the missing errors.
@@ -207,9 +284,111 @@ INSTANTIATE_TEST_SUITE_P(
         // The record is refused when vard.cfg is read; the question comes with the built-in default.
         RefusedValueCase{"RecordThatDoesNotConvert", {{"DEVIAT", "abc"}}, data_without_errors(),
                          "Invalid input parameter DEVIAT [abc]\nEnd of file on channel 5\n"},
+        // Files that cannot be read as data.
+        RefusedValueCase{"DataFileIsAFolder", {{"INPUT1", "folder"}}, sphere_data(),
+                         "Invalid input parameter INPUT1 [folder]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"SecondDataFileIsAFolder", {{"INPUT2", "folder"}}, sphere_data(),
+                         "Invalid input parameter INPUT2 [folder]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"DataFileWithoutData", {}, "a title\nno data here\n",
+                         "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
+        RefusedValueCase{"AngularScaleOutOfRange", {{"ISCALE", "7"}}, sphere_data(),
+                         "Invalid input parameter ISCALE [7]\nEnd of file on channel 5\n"},
         // Nothing was refused: a question vard.cfg does not answer.
-        RefusedValueCase{"QuestionWithoutAnswer", {{"RMAX", " "}}, sphere_data(), "End of file on channel 5\n"}),
+        RefusedValueCase{"QuestionWithoutAnswer", {{"RMAX", " "}}, sphere_data(),
+                         "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"}),
     [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// A damaged or shuffled vard.cfg: the question it leaves to a console that has ended is named.
+
+struct DamagedConfigurationCase {
+    std::string name;
+    std::string (*damage)(std::string text);
+    std::string errors;  // standard error, exactly
+};
+
+void PrintTo(const DamagedConfigurationCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedConfigurations : public ::testing::TestWithParam<DamagedConfigurationCase> {};
+
+TEST_P(DamagedConfigurations, NameTheQuestionLeftOpen) {
+    const DamagedConfigurationCase& c = GetParam();
+    const std::string data = sphere_data();
+    const std::string cfg = c.damage(configuration({}));
+    const FolderRun run = run_with({{"vard.cfg", cfg}, {"data.dat", data}});
+    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
+    EXPECT_EQ(run.result.errors, c.errors);
+    EXPECT_EQ(read_file(run.directory + "data.dat"), data);
+    EXPECT_EQ(read_file(run.directory + "vard.cfg"), cfg);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+}
+
+const std::string next_job_record = "NEXTJOB  [ No ]\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedConfigurations,
+    ::testing::Values(
+        DamagedConfigurationCase{
+            "MisspelledKeyword", [](std::string text) { return replaced(text, "RMAX     [", "RMAx     ["); },
+            "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"},
+        DamagedConfigurationCase{
+            "TwoRecordsOnOneLine", [](std::string text) { return replaced(text, "]\nNSKIP1", "]NSKIP1"); },
+            "No value for NSKIP1 in vard.cfg\nEnd of file on channel 5\n"},
+        // The block of the first job ends at its NEXTJOB record: the records after it are not read.
+        DamagedConfigurationCase{"NextJobRecordAmongTheOthers",
+                                 [](std::string text) {
+                                     text = replaced(text, next_job_record, "");
+                                     return replaced(text, "LZRMIN", next_job_record + "LZRMIN");
+                                 },
+                                 "No value for LZRMIN in vard.cfg\nEnd of file on channel 5\n"},
+        DamagedConfigurationCase{"FileCutShort",
+                                 [](std::string text) { return text.substr(0, text.find("RMAX")); },
+                                 "No value for LZRMIN in vard.cfg\nEnd of file on channel 5\n"},
+        // The first record is taken for the title.
+        DamagedConfigurationCase{"TitleLineMissing",
+                                 [](std::string text) { return text.substr(text.find('\n') + 1); },
+                                 "No value for PRINTER in vard.cfg\nEnd of file on channel 5\n"},
+        DamagedConfigurationCase{
+            "RecordWithoutBrackets", [](std::string text) { return replaced(text, "[ 100 ]", "100"); },
+            "Invalid input parameter RMAX [100]\nEnd of file on channel 5\n"}),
+    [](const ::testing::TestParamInfo<DamagedConfigurationCase>& info) { return info.param.name; });
+
+// Whole runs are costly: one damaged file in this many of the readers' count.
+constexpr long inputs_per_run = 50;
+
+// Damaged copies of a good vard.cfg, each run with a console that has ended: a run either ends
+// well, or its standard error says why before the end of the console input, and the files it
+// reads stay as they were.
+TEST(ConfigurationProgramFuzz, ARunThatStopsNamesItsCause) {
+    const std::vector<std::string> pieces = {"[", "]", " ", "\n", "\t", "RMAX    ", "NEXTJOB ", "rmax    ", "1e308",
+                                             "nan", "-", "0", "data.dat", "vard.cfg", std::string(60, 'x'), "[ 1 ]",
+                                             "[]"};
+    test_support::Mutator mutator(20261221u, pieces);
+    const long runs = std::max(40L, test_support::fuzz_executions(3000) / inputs_per_run);
+    const std::string data = sphere_data();
+    const std::string seed = configuration({});
+    long stopped = 0;
+    for (long k = 0; k < runs; ++k) {
+        const std::string cfg = mutator.mutated(seed);
+        const FolderRun run = run_with({{"vard.cfg", cfg}, {"data.dat", data}});
+        SCOPED_TRACE(testing::Message() << "run " << k << ", vard.cfg:\n" << cfg << "\nstandard error:\n"
+                                        << run.result.errors);
+        ASSERT_NE(run.result.exit_status, -1);
+        ASSERT_EQ(read_file(run.directory + "data.dat"), data);
+        ASSERT_EQ(read_file(run.directory + "vard.cfg"), cfg);
+        testing_support::remove_run_files(run.directory);
+        if (run.result.exit_status == 0) continue;
+        ++stopped;
+        ASSERT_NE(run.result.errors, "End of file on channel 5\n");
+        ASSERT_FALSE(run.result.errors.empty());
+    }
+    RecordProperty("runs", std::to_string(runs));
+    RecordProperty("stopped", std::to_string(stopped));
+    EXPECT_GT(stopped, 0);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Numbers beyond the range of the computation: never a result that is not a finite number.
@@ -227,6 +406,13 @@ std::string data_with_a_huge_point() {
     const std::size_t line = text.find('\n', text.find("2.000000e-01"));
     const std::size_t start = text.rfind('\n', line - 1) + 1;
     return text.substr(0, start) + "2.000000e-01 1.000000e+308 1.0e+306\n" + text.substr(line + 1);
+}
+
+// A sphere curve with one s of 1e308: the data span more than any range of sizes can meet.
+std::string data_with_a_huge_s() {
+    std::string text = sphere_data();
+    const std::size_t start = text.find("2.000000e-01");
+    return text.substr(0, start) + "1.0e+308" + text.substr(start + 12);
 }
 
 struct NotFiniteCase {
@@ -267,12 +453,54 @@ INSTANTIATE_TEST_SUITE_P(
                       " VARD: the weights of the data lie beyond the range of the computation: the intensities or "
                       "their errors are too large or too small",
                       "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
+        NotFiniteCase{"OneHugeS", {}, data_with_a_huge_s(), 2,
+                      " VARD: the weighted kernel is not finite: the s values of the data span more than the "
+                      "computation can hold",
+                      "Invalid input parameter INPUT1 [data.dat]\nEnd of file on channel 5\n"},
         // The Monte-Carlo error of I(0) overflows: no question to ask again, the job ends.
         NotFiniteCase{"IntensitiesNear1e303", {{"EVAERR", "Yes"}}, sphere_data(1e300), 1,
                       " Monte-Carlo simulations. Please wait...",
                       "STOP VARD: the Monte-Carlo errors are not finite numbers: the data or the range of sizes lie "
                       "beyond the range of the computation\n"}),
     [](const ::testing::TestParamInfo<NotFiniteCase>& info) { return info.param.name; });
+
+// A value refused after the job has begun to write its records, answered again on the console:
+// the output file holds the job that ran, as a run given the accepted value at once writes it.
+
+struct AnsweredAgainCase {
+    std::string name;
+    Settings changes;         // the value that is refused
+    std::string data;         // data.dat; good.dat always holds the sphere curve
+    std::string answers;      // the console's answer to the question asked again
+    Settings direct_changes;  // the accepted value, given at once
+};
+
+void PrintTo(const AnsweredAgainCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedAttempts : public ::testing::TestWithParam<AnsweredAgainCase> {};
+
+TEST_P(RefusedAttempts, LeaveNothingInTheOutputFile) {
+    const AnsweredAgainCase& c = GetParam();
+    const FolderRun refused = run_with(
+        {{"vard.cfg", configuration(c.changes)}, {"data.dat", c.data}, {"good.dat", sphere_data()}}, c.answers);
+    const FolderRun direct =
+        run_with({{"vard.cfg", configuration(c.direct_changes)}, {"data.dat", c.data}, {"good.dat", sphere_data()}});
+    ASSERT_EQ(refused.result.exit_status, 0) << refused.result.console << refused.result.errors;
+    ASSERT_EQ(direct.result.exit_status, 0) << direct.result.console << direct.result.errors;
+    const std::string output = read_file(refused.directory + "vard.out");
+    EXPECT_EQ(testing_support::without_stamps(output),
+              testing_support::without_stamps(read_file(direct.directory + "vard.out")));
+    EXPECT_FALSE(contains(output, "Warning")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedAttempts,
+    ::testing::Values(AnsweredAgainCase{"HugeRmax", {{"RMAX", "1e300"}}, sphere_data(), "100\n", {}},
+                      AnsweredAgainCase{"TinyRmax", {{"RMAX", "1e-300"}}, sphere_data(), "100\n", {}},
+                      AnsweredAgainCase{"OneHugeIntensity", {}, data_with_a_huge_point(), "good.dat\n",
+                                        {{"INPUT1", "good.dat"}}},
+                      AnsweredAgainCase{"OneHugeS", {}, data_with_a_huge_s(), "good.dat\n", {{"INPUT1", "good.dat"}}}),
+    [](const ::testing::TestParamInfo<AnsweredAgainCase>& info) { return info.param.name; });
 
 // A finite but absurd element of a stored kernel: the kernel is asked for again.
 TEST(NotFiniteKernel, AnAbsurdStoredElementAsksAgainForTheKernel) {

@@ -110,13 +110,8 @@ std::vector<std::string> job_parts(const std::string& output) {
     return parts;
 }
 
-// A job that ran to its end follows its data input with the final results and Rg in real
-// space; a job that the program left in its data input wrote nothing after it.
-void expect_job_part(const std::string& part, const std::string& data_input, bool completed) {
-    if (!completed) {
-        EXPECT_EQ(part, data_input);
-        return;
-    }
+// A job follows its data input with the final results and Rg in real space.
+void expect_job_part(const std::string& part, const std::string& data_input) {
     EXPECT_EQ(part.substr(0, data_input.size()), data_input);
     const std::size_t results = part.find("####            Final results            ####", data_input.size());
     EXPECT_NE(results, std::string::npos) << part;
@@ -136,13 +131,11 @@ void run_case(const ProgramCase& c) {
     const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, answers);
 
     EXPECT_EQ(run.exit_status, c.exit_status) << run.console << run.errors;
-    // Only the last job of a program that ended in error stopped in its data input.
+    // A job that the program stopped in its data input left nothing in the output file.
     const std::string output = without_stamps(read_file(directory + "vard.out"));
     const std::vector<std::string> parts = job_parts(output);
     EXPECT_EQ(parts.size(), c.jobs.size()) << output;
-    for (std::size_t i = 0; i < std::min(parts.size(), c.jobs.size()); ++i) {
-        expect_job_part(parts[i], c.jobs[i], c.exit_status == 0 || i + 1 < c.jobs.size());
-    }
+    for (std::size_t i = 0; i < std::min(parts.size(), c.jobs.size()); ++i) expect_job_part(parts[i], c.jobs[i]);
     for (const std::string& line : c.console_lines) {
         EXPECT_NE(run.console.find("\n" + line + "\n"), std::string::npos) << line << "\n in:\n" << run.console;
     }
@@ -247,13 +240,13 @@ TEST(VardProgramTest, UnusableFilesAreAskedForAgain) {
               {{"vard.cfg", configuration({})}, {"data.dat", "only words\nno numbers here\n1 2\n"}},
               "",
               2,
-              {banner + run_header_block(1, "only words")},
+              {},
               {no_data_line}});
     run_case({"a data file that cannot be read",
               {{"vard.cfg", configuration({{"INPUT1", "folder"}})}, {"folder/x", ""}},
               "",
               2,
-              {banner},
+              {},
               {"  Error reading data file, please check it."}});
     run_case({"a data file that cannot be opened",
               {{"vard.cfg", configuration({{"INPUT1", "missing.dat"}})}},
@@ -266,7 +259,7 @@ TEST(VardProgramTest, UnusableFilesAreAskedForAgain) {
                {"data.dat", "five\n" + data_lines(5, 0.01, 0.01, 50.0, true)}},
               "",
               2,
-              {banner + run_header_block(1, "five")},
+              {},
               {"  Invalid input parameter  NSKIP2 "}});
 }
 
@@ -277,7 +270,8 @@ TEST(VardProgramTest, DataFileWithoutATitleLineEndsTheProgram) {
     const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, "/dev/null");
     EXPECT_EQ(run.exit_status, 2);
     EXPECT_FALSE(run.errors.empty());
-    EXPECT_EQ(without_stamps(read_file(directory + "vard.out")), banner);
+    // The job stopped before it ran: its output file holds nothing of it.
+    EXPECT_EQ(read_file(directory + "vard.out"), "");
     testing_support::remove_run_files(directory);
 }
 
