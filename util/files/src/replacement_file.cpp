@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "in_place_targets.hpp"
+
 namespace util {
 
 namespace {
@@ -34,9 +36,21 @@ mode_t permissions_for(const std::string& target) {
 }  // namespace
 
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
+    errno = 0;
+    if (detail::is_written_in_place(target_)) {
+        stream_.reset(std::fopen(target_.c_str(), "wb"));
+        if (!stream_) error_ = error_code();
+        return;
+    }
     struct stat existing {};
     if (::stat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
         error_ = EISDIR;
+        return;
+    }
+    // A file the process may not write stays refused, although its folder would let it be replaced.
+    errno = 0;
+    if (::access(target_.c_str(), W_OK) != 0 && errno != ENOENT) {
+        error_ = error_code();
         return;
     }
     // A short hidden name in the same folder: the rename stays on one file system, and a long
@@ -69,7 +83,7 @@ int ReplacementFile::commit() {
     errno = 0;
     if (std::fclose(stream_.release()) != 0 && code == 0) code = error_code();
     errno = 0;
-    if (code == 0 && std::rename(new_name_.c_str(), target_.c_str()) != 0) code = error_code();
+    if (code == 0 && !new_name_.empty() && std::rename(new_name_.c_str(), target_.c_str()) != 0) code = error_code();
     if (code != 0) {
         error_ = code;
         discard();

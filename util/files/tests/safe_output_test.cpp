@@ -98,6 +98,32 @@ TEST_F(SafeOutput, FailedCommitIsReportedAndLeavesNoNewFile) {
     EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(SafeOutput, DevicesAndDescriptorsOfTheProcessAreWrittenInPlace) {
+    {
+        util::ReplacementFile null_device("/dev/null");
+        ASSERT_EQ(null_device.error(), 0);
+        std::fputs("discarded", null_device.stream());
+        EXPECT_EQ(null_device.commit(), 0);
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat("/dev/null", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
+
+    // A name that leads to a descriptor of the process (as /dev/stdout does) writes to what the
+    // descriptor is open on, and stays a link.
+    util::OwnedStream sink(std::fopen(path("sink").c_str(), "wb"));
+    ASSERT_TRUE(sink);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(::fileno(sink.get())), path("out"));
+    {
+        util::ReplacementFile file(path("out").string());
+        ASSERT_EQ(file.error(), 0);
+        std::fputs("through the descriptor", file.stream());
+        EXPECT_EQ(file.commit(), 0);
+    }
+    EXPECT_TRUE(fs::is_symlink(path("out")));
+    EXPECT_EQ(bytes(path("sink")), "through the descriptor");
+}
+
 TEST_F(SafeOutput, ScratchFileRefusesAPlantedLinkAndWritesAPlainName) {
     create(path("victim"), "precious");
     fs::create_symlink(path("victim"), path("scratch.tmp"));

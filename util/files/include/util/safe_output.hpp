@@ -23,7 +23,9 @@ OwnedStream open_scratch_file(const std::string& name, const char* mode);
 // commit() once it is complete: a reader sees the old file or the new one, never a mixture of
 // two writers or the half of a failed run. A symbolic link at the target's name is replaced,
 // not written through. Destroyed uncommitted, the new file is removed and the target is
-// left as it was.
+// left as it was. A target that is a device, a pipe, a socket or a descriptor of the process
+// (/dev/null, /dev/stdout) has no contents to keep and must not be replaced by a plain file:
+// it is written in place, and commit() only completes the writes.
 class ReplacementFile {
 public:
     // Creates the new file beside `target`; check error() before writing.
@@ -32,7 +34,8 @@ public:
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // 0 when the new file is open, else the errno-style code that kept it from being created.
+    // 0 when the new file is open, else the errno-style code that kept it from being created
+    // (a folder, a file the process may not write, a folder that does not exist).
     int error() const { return error_; }
     // The stream to write the contents to; null when error() is not 0 or after commit().
     std::FILE* stream() const { return stream_.get(); }
@@ -44,7 +47,7 @@ private:
     void discard();
 
     std::string target_;
-    std::string new_name_;
+    std::string new_name_;  // empty when the target is written in place
     OwnedStream stream_;
     int error_ = 0;
 };
