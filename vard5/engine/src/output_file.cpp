@@ -32,13 +32,12 @@ public:
     void section(std::string_view title) {
         write("(10X, ' #### ', 5X, A40, 5X, ' ####')", {util::fixed_text(title, 40)});
     }
-    // Flushes and closes the channel; the first failure of the whole file, if any. A failed
-    // write leaves the stream in error, so the flush reports it with the system's error number
-    // (the record engine's status for it, channel_failure, says nothing about the cause); a
-    // record's own status stands only while the stream is sound.
+    // Flushes the channel; the first failure of the whole file, if any. A failed write leaves
+    // the stream in error, so the flush reports it with the system's error number (the record
+    // engine's status for it, channel_failure, says nothing about the cause); a record's own
+    // status stands only while the stream is sound.
     int finish() {
         const int flushed = util::flush_channel(channel_);
-        util::close_channel(channel_);
         return flushed != 0 ? flushed : failure_;
     }
 

@@ -1,10 +1,14 @@
 #include "vard5/vard_file.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "util/channel_numbers.hpp"
@@ -18,6 +22,15 @@ namespace vard5 {
 namespace {
 
 bool names_a_file(const std::string& name) { return !util::significant_part(name).empty(); }
+
+// A name that leads to something other than a file or a folder (/dev/null, a terminal, a
+// pipe): that is written to as it is, since moving a new file over it would put a file in its
+// place. Every other output is written as a new file that replaces the old one once complete,
+// so that a reader never sees a half-written file or one mixed from two runs.
+bool is_device(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
 
 // Points first..last (1-based, inclusive) of values; none when the range is empty.
 std::vector<double> range_of(const std::vector<double>& values, int first, int last) {
@@ -78,27 +91,34 @@ int vard_file::prepare_ranges() {
 int vard_file::write_output() {
     if (!names_a_file(output_file_name)) return 0;
     const int channel = util::modular_channels::output;
-    const int status =
-        util::open_channel(channel, std::string(util::significant_part(output_file_name)), util::OpenMode::write);
-    if (status != 0) return status;
-    return write_vard_file(channel, *this);
+    const std::string name(util::significant_part(output_file_name));
+    const util::OpenMode mode = is_device(name) ? util::OpenMode::write : util::OpenMode::replace;
+    if (const int status = util::open_channel(channel, name, mode); status != 0) return status;
+    const int status = write_vard_file(channel, *this);
+    if (status == 0 && mode == util::OpenMode::replace) return util::commit_channel(channel);
+    // Closing a replacement that was not committed leaves the old file as it was.
+    util::close_channel(channel);
+    return status;
 }
 
 int vard_file::count_real_space_points(int& n, int& nr) {
     const int status = read_inputs();
     if (status != 0) return status;
-    int points = 0;
-    for (const input_file_spec& input : inputs) {
-        // A range that holds no point supplies none; nr then comes out 0 and the run refuses it.
-        points += std::max(input.last - input.first + 1, 0);
+    std::int64_t points = 0;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        // A range supplies no more points than its dataset holds (the read clamps a named
+        // input's range, an unnamed one's is as the caller set it), and none when it is empty;
+        // nr then comes out 0 and the run refuses it.
+        const std::int64_t last = std::min<std::int64_t>(inputs[k].last, std::ssize(datasets[k].s));
+        points += std::max<std::int64_t>(last - std::max(inputs[k].first, 1) + 1, 0);
     }
     for (vard_dataset& dataset : datasets) {
         for (std::vector<double>* values : {&dataset.s, &dataset.intensity, &dataset.errors}) {
             std::vector<double>().swap(*values);
         }
     }
-    n = points;
-    nr = std::min({static_cast<int>(8.0 * std::sqrt(static_cast<double>(points))), points, 256});
+    n = static_cast<int>(std::min<std::int64_t>(points, std::numeric_limits<int>::max()));
+    nr = std::min({static_cast<int>(8.0 * std::sqrt(static_cast<double>(n))), n, 256});
     return 0;
 }
 
