@@ -1,7 +1,5 @@
 #include "vard5/vard_file.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -22,15 +20,6 @@ namespace vard5 {
 namespace {
 
 bool names_a_file(const std::string& name) { return !util::significant_part(name).empty(); }
-
-// A name that leads to something other than a file or a folder (/dev/null, a terminal, a
-// pipe): that is written to as it is, since moving a new file over it would put a file in its
-// place. Every other output is written as a new file that replaces the old one once complete,
-// so that a reader never sees a half-written file or one mixed from two runs.
-bool is_device(const std::string& name) {
-    struct stat status {};
-    return ::stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
 
 // Points first..last (1-based, inclusive) of values; none when the range is empty.
 std::vector<double> range_of(const std::vector<double>& values, int first, int last) {
@@ -91,11 +80,12 @@ int vard_file::prepare_ranges() {
 int vard_file::write_output() {
     if (!names_a_file(output_file_name)) return 0;
     const int channel = util::modular_channels::output;
+    // A new file that replaces the old one once complete, so that a reader never sees a
+    // half-written file or one mixed from two runs.
     const std::string name(util::significant_part(output_file_name));
-    const util::OpenMode mode = is_device(name) ? util::OpenMode::write : util::OpenMode::replace;
-    if (const int status = util::open_channel(channel, name, mode); status != 0) return status;
+    if (const int status = util::open_channel(channel, name, util::OpenMode::replace); status != 0) return status;
     const int status = write_vard_file(channel, *this);
-    if (status == 0 && mode == util::OpenMode::replace) return util::commit_channel(channel);
+    if (status == 0) return util::commit_channel(channel);
     // Closing a replacement that was not committed leaves the old file as it was.
     util::close_channel(channel);
     return status;
