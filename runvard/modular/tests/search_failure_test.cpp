@@ -57,7 +57,7 @@ TEST(FailureLine, SaysWhatEveryStatusMeansInOneLine) {
 }
 
 TEST(FailureLine, EveryEngineStatusHasItsOwnText) {
-    for (int status = vard5::out_of_memory; status <= vard5::aborted; ++status) {
+    for (int status = vard5::no_solution; status <= vard5::aborted; ++status) {
         const std::string line = describe_failure(search_step::engine, status, "d.dat", "o.out");
         EXPECT_EQ(line.find("status"), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;

@@ -1,6 +1,7 @@
 #include "vard5/output_file.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
@@ -183,6 +184,14 @@ const char* quality_word(double total_estimate) {
         if (threshold > total_estimate) return word;
     }
     return "EXCELLENT";
+}
+
+bool holds_solution(const vard_file& problem) {
+    const std::size_t n = problem.s.size();
+    const std::size_t nr = problem.r.size();
+    return n > 0 && nr > 0 && problem.j_exp.size() == n && problem.errors.size() == n && problem.j_reg.size() == n &&
+           problem.i_reg.size() == n && problem.i_reg_low.size() == problem.s_low.size() && problem.p.size() == nr &&
+           problem.p_error.size() == nr;
 }
 
 int write_vard_file(int channel, const vard_file& problem) {

@@ -14,6 +14,7 @@
 #include "util/text.hpp"
 #include "vard5/curve_reader.hpp"
 #include "vard5/output_file.hpp"
+#include "vard5/run_status.hpp"
 
 namespace vard5 {
 
@@ -79,6 +80,8 @@ int vard_file::prepare_ranges() {
 
 int vard_file::write_output() {
     if (!names_a_file(output_file_name)) return 0;
+    // Before anything is opened: a problem without a solution leaves the old file as it was.
+    if (!holds_solution(*this)) return no_solution;
     const int channel = util::modular_channels::output;
     // A new file that replaces the old one once complete, so that a reader never sees a
     // half-written file or one mixed from two runs.

@@ -281,6 +281,25 @@ TEST(VardFile, TheOutputFileReplacesTheOldOneInsteadOfWritingIntoIt) {
     EXPECT_TRUE(S_ISREG(link_status.st_mode));
 }
 
+TEST(VardFile, AProblemWithoutASolutionWritesNoFile) {
+    TempFolder folder("vard5_file");
+    const std::string output = folder.file("old.out");
+    test_support::write_file(output, "old\n");
+    // Never run, and run on a curve without points.
+    test_support::write_file(folder.file("empty.sbx"), "# sorbex curve document\n# curve 3 \"empty\"\n");
+    for (const std::string& data : {folder.file("missing.dat"), folder.file("empty.sbx")}) {
+        vard_file problem;
+        set_up(problem, data, 1, INT_MAX, 80.0);
+        problem.output_file_name = output;
+        if (data.ends_with(".sbx")) {
+            EXPECT_NE(problem.run(), 0);
+        }
+        EXPECT_EQ(problem.write_output(), no_solution) << data;
+        problem.release();
+    }
+    EXPECT_EQ(test_support::read_file(output), "old\n");
+}
+
 TEST(VardFile, AWriteErrorAfterTheOpenGivesTheSystemsErrorNumber) {
     TempFolder folder("vard5_file");
     const std::string data = folder.file("sphere.dat");

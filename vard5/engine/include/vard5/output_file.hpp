@@ -14,6 +14,10 @@ namespace vard5 {
 // is a failure.
 [[nodiscard]] int write_vard_file(int channel, const vard_file& problem);
 
+// Whether the problem holds a solution to write: a merged curve and a real-space grid, each
+// with all its result arrays of its length.
+bool holds_solution(const vard_file& problem);
+
 // The quality word of a total estimate: "BAD", "SUSPICIOUS", "REASONABLE", "GOOD" or
 // "EXCELLENT", by the single-precision thresholds 0.3, 0.5, 0.75, 0.9 and 1.0.
 const char* quality_word(double total_estimate);

@@ -45,8 +45,9 @@ public:
     [[nodiscard]] virtual int read_inputs();
     // Writes the output file when a name is set: as a new file in the same folder, moved over
     // the named one once complete (a device such as /dev/null is written as it is). The
-    // open's error number, or the write's or the move's, on failure; the named file is then
-    // left as it was.
+    // open's error number, or the write's or the move's, on failure, and no_solution for a
+    // problem that holds none (holds_solution, output_file.hpp); the named file is then left
+    // as it was.
     [[nodiscard]] virtual int write_output();
     // Cuts every dataset to its range [first, last].
     [[nodiscard]] virtual int prepare_ranges();
