@@ -118,8 +118,13 @@ int autovard_data::autovard_run() {
     if (status == 0) {
         dmax = chosen;
         total_estimate = criteria.total_estimate();
-        status = write_output();
-        if (status != 0) failed_step_ = search_step::output;
+        failed_step_ = search_step::output;
+        try {
+            status = write_output();
+        } catch (const std::bad_alloc&) {
+            status = vard5::out_of_memory;
+        }
+        if (status == 0) failed_step_ = search_step::none;
     }
     release();
     return status;

@@ -144,5 +144,25 @@ TEST(SearchTrial, MemoryThatCannotBeHadIsTheRunsStatusNotTheEndOfTheProgram) {
     search.release();
 }
 
+// A search whose output file finds no memory.
+class starved_output : public autovard_data {
+public:
+    int write_output() override { throw std::bad_alloc(); }
+};
+
+TEST(Search, MemoryThatCannotBeHadForTheOutputFileIsTheSearchsStatus) {
+    TempFolder folder("runvard_modular");
+    const std::string file = folder.file("curve.dat");
+    write_curve(file);
+    starved_output search;
+    search.input_file = util::fixed_text(file, autovard_data::name_length);
+    search.output_file = util::fixed_text(folder.file("o.out"), autovard_data::name_length);
+    search.rg = 2.0;
+    EXPECT_EQ(search.run(), vard5::out_of_memory);
+    EXPECT_EQ(search.failed_step(), search_step::output);
+    EXPECT_TRUE(search.inputs.empty() && search.datasets.empty() && !search.system);
+    EXPECT_FALSE(test_support::file_exists(folder.file("o.out")));
+}
+
 }  // namespace
 }  // namespace runvard::modular
