@@ -141,6 +141,20 @@ TEST(GetOptions, OptargIsBlankPaddedAndLongItemsAreCut) {
     EXPECT_EQ(optarg(), fixed_text("x", optarg_length));
 }
 
+TEST(CommandLineItems, ThoseThatWouldBeCutOrLoseTheirEndAreRefused) {
+    EXPECT_EQ(command_line_item_refusal("", "prog"), std::nullopt);
+    EXPECT_EQ(command_line_item_refusal("d.dat", "prog"), std::nullopt);
+    EXPECT_EQ(command_line_item_refusal(" lead", "prog"), std::nullopt);
+    EXPECT_EQ(command_line_item_refusal(std::string(optarg_length, 'a'), "prog"), std::nullopt);
+    EXPECT_EQ(command_line_item_refusal(std::string(optarg_length + 1, 'a'), "prog"),
+              "error: command-line item of 256 characters is longer than the 255 that prog takes: '" +
+                  std::string(60, 'a') + "...'");
+    for (const std::string& item : std::vector<std::string>{"x.dat ", "x.dat\t", "x.dat\n", " ", std::string("x\0", 2)}) {
+        EXPECT_EQ(command_line_item_refusal(item, "prog"),
+                  "error: command-line item ends with a blank or a control character: '" + item + "'");
+    }
+}
+
 TEST(GetOptions, TakesTheCommandLineFromMainsArguments) {
     const char* const argv[] = {"prog", "-h", "data.dat"};
     set_command_line(3, argv);

@@ -1,8 +1,10 @@
 #include "runvard/modular/modular_main.hpp"
+#include "runvard/modular/modular_options.hpp"
 #include "util/options.hpp"
 
 // runvard (modular): Dmax by a search over the modular engine, and its output file.
 int main(int argc, char** argv) {
+    runvard::modular::check_command_line(argc, argv);
     util::set_command_line(argc, argv);
     return runvard::modular::runvard_modular_main();
 }

@@ -5,11 +5,13 @@
 #include <cassert>
 #include <climits>
 #include <cstddef>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "vard5/constants.hpp"
 #include "vard5/experimental_setup.hpp"
+#include "vard5/run_status.hpp"
 #include "vard5/system_type.hpp"
 
 namespace runvard::modular {
@@ -21,7 +23,18 @@ int autovard_data::prepare_ranges() { return limit_to_shannon_channels(); }
 int autovard_data::run_at_dmax(double trial_dmax, bool estimate_error) {
     // The release after every run leaves the object empty.
     assert(inputs.empty() && datasets.empty() && !system);
-    failed_step_ = search_step::none;
+    failed_step_ = search_step::reading;
+    try {
+        const int status = fill_and_run(trial_dmax, estimate_error);
+        if (status == 0) failed_step_ = search_step::none;
+        return status;
+    } catch (const std::bad_alloc&) {
+        // failed_step_ names the step that asked for the memory.
+        return vard5::out_of_memory;
+    }
+}
+
+int autovard_data::fill_and_run(double trial_dmax, bool estimate_error) {
     inputs = {{std::string(util::significant_part(input_file)), first, INT_MAX}};
     datasets.resize(1);
     output_file_name = std::string(util::significant_part(output_file));
@@ -42,27 +55,23 @@ int autovard_data::run_at_dmax(double trial_dmax, bool estimate_error) {
     int points = 0;
     int status = count_real_space_points(points, nr);
     if (status == 0) status = read_inputs();
-    if (status != 0) {
-        failed_step_ = search_step::reading;
-        return status;
-    }
+    if (status == 0 && datasets[0].s.empty()) status = empty_curve;
+    if (status != 0) return status;
+    failed_step_ = search_step::range;
     status = prepare_ranges();
-    if (status != 0) {
-        failed_step_ = search_step::range;
-        return status;
-    }
-    status = run_pipeline();
-    if (status != 0) failed_step_ = search_step::engine;
-    return status;
+    if (status != 0) return status;
+    failed_step_ = search_step::engine;
+    return run_pipeline();
 }
 
 int autovard_data::limit_to_shannon_channels() {
     for (std::size_t k = 0; k < inputs.size(); ++k) {
         vard5::input_file_spec& input = inputs[k];
         const std::vector<double>& s = datasets[k].s;
-        // read_inputs has raised first to at least 1.
-        if (static_cast<std::size_t>(input.first) > s.size()) return first_beyond_curve;
-        const double limit = s[static_cast<std::size_t>(input.first - 1)] +
+        // read_inputs raises first to at least 1 for a named input; 0 reads as 1 for any.
+        const int first_point = std::max(input.first, 1);
+        if (static_cast<std::size_t>(first_point) > s.size()) return first_beyond_curve;
+        const double limit = s[static_cast<std::size_t>(first_point - 1)] +
                              static_cast<double>(shannon) * vard5::pi / system->rmax;
         int below = 0;
         for (const double value : s) {
@@ -109,8 +118,13 @@ int autovard_data::autovard_run() {
     if (status == 0) {
         dmax = chosen;
         total_estimate = criteria.total_estimate();
-        status = write_output();
-        if (status != 0) failed_step_ = search_step::output;
+        failed_step_ = search_step::output;
+        try {
+            status = write_output();
+        } catch (const std::bad_alloc&) {
+            status = vard5::out_of_memory;
+        }
+        if (status == 0) failed_step_ = search_step::none;
     }
     release();
     return status;

@@ -1,5 +1,7 @@
 #include "runvard/modular/modular_main.hpp"
 
+#include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,12 +12,12 @@
 #include "util/options.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
-#include "vard/platform/file_identity.hpp"
 
 namespace runvard::modular {
 
 namespace {
 
+// A refused command line, and result lines that could not be written.
 constexpr int exit_refused = 1;
 
 void report(const std::string& text) { util::write_list(util::standard_error, {std::string_view(text)}); }
@@ -37,13 +39,8 @@ int runvard_modular_main() {
 
     const std::string data_file = trimmed(search.input_file);
     const std::string output_file = trimmed(search.output_file);
-    // Every trial run reads the data file again, which standard input allows only once.
-    if (data_file == "-") {
-        report("error: the data file must be named: it is read once for every trial run, standard input only once");
-        return exit_refused;
-    }
-    if (!output_file.empty() && vard::same_file(output_file, data_file)) {
-        report("error: output file would overwrite the input data file: " + output_file);
+    if (const std::optional<std::string> refusal = file_pair_refusal(data_file, output_file)) {
+        report(*refusal);
         return exit_refused;
     }
 
@@ -58,6 +55,11 @@ int runvard_modular_main() {
     }
     util::write_list(util::console_output, {"dmax:", search.dmax, " Total:", search.total_estimate});
     util::write_list(util::console_output, {"Guinier:", search.rg_reciprocal, " Vard:", search.rg_real});
+    // The result lines are the program's answer: a write that failed on the way is an error.
+    if (const int code = util::flush_channel(util::console_output); code != 0) {
+        report("error: the result lines could not be written on standard output: " + std::string(std::strerror(code)));
+        return exit_refused;
+    }
     return 0;
 }
 

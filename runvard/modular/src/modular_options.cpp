@@ -1,6 +1,9 @@
 #include "runvard/modular/modular_options.hpp"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +12,9 @@
 #include "util/options.hpp"
 #include "util/record.hpp"
 #include "util/stop.hpp"
+#include "util/text.hpp"
 #include "util/validation.hpp"
+#include "vard/platform/file_identity.hpp"
 #include "vard5/constants.hpp"
 
 namespace runvard::modular {
@@ -38,7 +43,54 @@ constexpr std::string_view program_name = "runvard";
 
 void print_line(std::string_view text) { util::write_record(util::console_output, "(A)", {text}); }
 
+bool is_folder(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Rg must be above the engine's zero threshold, and a finite number: the scan's trial Dmax are
+// multiples of it.
+void take_rg(const std::string& value, double& rg) {
+    util::validate_real_or_die("rg", value, rg, vard5::zero_threshold);
+    if (!std::isfinite(rg)) {
+        util::die("error: finite value expected for option 'rg', got '" + std::string(util::significant_part(value)) +
+                  "'");
+    }
+}
+
+void take_output(const std::string& value, std::string& output) {
+    if (const std::optional<std::string> refusal = output_refusal(util::significant_part(value))) util::die(*refusal);
+    util::validate_file_is_writeable_or_die(value, &output);
+}
+
 }  // namespace
+
+void check_command_line(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (const std::optional<std::string> refusal = util::command_line_item_refusal(argv[i], program_name)) {
+            util::die(*refusal);
+        }
+    }
+}
+
+std::optional<std::string> output_refusal(std::string_view name) {
+    if (name == "-") return "error: unable to write output file: - (standard output cannot take it: name a file)";
+    if (!name.empty() && is_folder(std::string(name))) {
+        return "error: unable to write output file: " + std::string(name) + " is a folder";
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> file_pair_refusal(const std::string& data_file, const std::string& output_file) {
+    // Every trial run reads the data file again, which standard input allows only once.
+    if (data_file.empty() || data_file == "-") {
+        return "error: the data file must be named: it is read once for every trial run, standard input only once";
+    }
+    if (!output_file.empty() && vard::same_file(output_file, data_file)) {
+        return "error: output file would overwrite the input data file: " + output_file;
+    }
+    return std::nullopt;
+}
 
 void get_options(autovard_data& search) {
     for (;;) {
@@ -46,11 +98,10 @@ void get_options(autovard_data& search) {
         const std::string& value = util::optarg();
         switch (code) {
             case code_file: util::validate_file_is_readable_or_die(value, &search.input_file); break;
-            // Rg must be above the engine's zero threshold.
-            case code_rg: util::validate_real_or_die("rg", value, search.rg, vard5::zero_threshold); break;
+            case code_rg: take_rg(value, search.rg); break;
             case code_first: util::validate_integer_or_die("first", value, search.first, 0); break;
             case code_shannon: util::validate_integer_or_die("shannon", value, search.shannon, 0); break;
-            case code_output: util::validate_file_is_writeable_or_die(value, &search.output_file); break;
+            case code_output: take_output(value, search.output_file); break;
             case code_help: usage();
             case code_version: version();
             default: return;

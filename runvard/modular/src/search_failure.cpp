@@ -26,6 +26,7 @@ std::string reading_failure(int status, std::string_view file) {
             return "the data file " + quoted(file) + " begins as a curve document but breaks its format";
         case vard5::no_such_curve:
             return "the data file " + quoted(file) + " holds no curve (no line of two numbers after its title)";
+        case empty_curve: return "the first curve of the data file " + quoted(file) + " holds no points";
         default:
             return "the curve library could not read the data file " + quoted(file) + " (status " +
                    std::to_string(status) + ")";
@@ -45,6 +46,7 @@ std::string range_failure(int status) {
 }  // namespace
 
 std::string describe_failure(search_step step, int status, std::string_view data_file, std::string_view output_file) {
+    if (status == vard5::out_of_memory) return "the memory that the run needs could not be had";
     switch (step) {
         case search_step::reading: return reading_failure(status, data_file);
         case search_step::range: return range_failure(status);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -94,6 +95,8 @@ TEST(SearchTrial, StopsWithAStatusOfItsStepOnEveryUnusableRange) {
     const std::string file = folder.file("curve.dat");
     write_curve(file);
     test_support::write_file(folder.file("title_only.dat"), "just a title\nno numbers here\n");
+    test_support::write_file(folder.file("empty_first.sbx"),
+                             "# sorbex curve document\n# curve 3 \"empty\"\n# curve 3 \"full\"\n0.1 5 1 0\n0.2 4 1 0\n");
     struct stop_case {
         const char* name;
         std::string file;
@@ -110,6 +113,10 @@ TEST(SearchTrial, StopsWithAStatusOfItsStepOnEveryUnusableRange) {
         {"missing file", folder.file("missing.dat"), 1, 8, 50.0, sorbex_cannot_open, search_step::reading},
         {"file without a curve", folder.file("title_only.dat"), 1, 8, 50.0, vard5::no_such_curve,
          search_step::reading},
+        {"empty first curve", folder.file("empty_first.sbx"), 1, 8, 50.0, empty_curve, search_step::reading},
+        // A blank name reads no file, so no point; --first 0 stays 0 then.
+        {"blank name", "", 1, 8, 50.0, empty_curve, search_step::reading},
+        {"blank name, first 0", "", 0, 8, 50.0, empty_curve, search_step::reading},
         // One point is left, so one real-space point: the engine refuses it.
         {"one point", file, 100, 8, 50.0, vard5::too_few_real_space_points, search_step::engine},
     };
@@ -118,6 +125,43 @@ TEST(SearchTrial, StopsWithAStatusOfItsStepOnEveryUnusableRange) {
         EXPECT_EQ(t.status, c.status) << c.name;
         EXPECT_EQ(t.step, c.step) << c.name;
     }
+}
+
+// A search whose engine runs find no memory.
+class starved_search : public autovard_data {
+public:
+    void before_kernels() override { throw std::bad_alloc(); }
+};
+
+TEST(SearchTrial, MemoryThatCannotBeHadIsTheRunsStatusNotTheEndOfTheProgram) {
+    TempFolder folder("runvard_modular");
+    const std::string file = folder.file("curve.dat");
+    write_curve(file);
+    starved_search search;
+    search.input_file = util::fixed_text(file, autovard_data::name_length);
+    EXPECT_EQ(search.run_at_dmax(50.0, false), vard5::out_of_memory);
+    EXPECT_EQ(search.failed_step(), search_step::engine);
+    search.release();
+}
+
+// A search whose output file finds no memory.
+class starved_output : public autovard_data {
+public:
+    int write_output() override { throw std::bad_alloc(); }
+};
+
+TEST(Search, MemoryThatCannotBeHadForTheOutputFileIsTheSearchsStatus) {
+    TempFolder folder("runvard_modular");
+    const std::string file = folder.file("curve.dat");
+    write_curve(file);
+    starved_output search;
+    search.input_file = util::fixed_text(file, autovard_data::name_length);
+    search.output_file = util::fixed_text(folder.file("o.out"), autovard_data::name_length);
+    search.rg = 2.0;
+    EXPECT_EQ(search.run(), vard5::out_of_memory);
+    EXPECT_EQ(search.failed_step(), search_step::output);
+    EXPECT_TRUE(search.inputs.empty() && search.datasets.empty() && !search.system);
+    EXPECT_FALSE(test_support::file_exists(folder.file("o.out")));
 }
 
 }  // namespace

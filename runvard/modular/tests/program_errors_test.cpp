@@ -88,6 +88,40 @@ INSTANTIATE_TEST_SUITE_P(
                     " error: the data file must be named: it is read once for every trial run, standard input only "
                     "once\n",
                     1},
+        // An empty name stands for standard input as "-" does.
+        CommandCase{"empty_file_name", {"-r", "2", ""}, "",
+                    " error: the data file must be named: it is read once for every trial run, standard input only "
+                    "once\n",
+                    1},
+        CommandCase{"blank_file_name", {"-r", "2", " "}, "",
+                    " error: command-line item ends with a blank or a control character: ' '\n", 1},
+        // Names are taken whole or refused: never cut to another file's name.
+        CommandCase{"file_name_with_trailing_blank", {"-r", "2", "d.dat "}, "",
+                    " error: command-line item ends with a blank or a control character: 'd.dat '\n", 1},
+        CommandCase{"file_name_with_trailing_tab", {"-r", "2", "d.dat\t"}, "",
+                    " error: command-line item ends with a blank or a control character: 'd.dat\t'\n", 1},
+        CommandCase{"file_name_with_trailing_line_end", {"-r", "2", "d.dat\n"}, "",
+                    " error: command-line item ends with a blank or a control character: 'd.dat\n'\n", 1},
+        CommandCase{"output_name_with_trailing_blank", {"-r", "2", "d.dat", "-o", "o.out "}, "",
+                    " error: command-line item ends with a blank or a control character: 'o.out '\n", 1},
+        CommandCase{"long_file_name", {"-r", "2", std::string(252, 'd') + ".dat"}, "",
+                    " error: command-line item of 256 characters is longer than the 255 that runvard takes: '" +
+                        std::string(60, 'd') + "...'\n",
+                    1},
+        CommandCase{"long_output_name", {"-r", "2", "d.dat", "--output=" + std::string(250, 'o')}, "",
+                    " error: command-line item of 259 characters is longer than the 255 that runvard takes: "
+                    "'--output=" + std::string(51, 'o') + "...'\n",
+                    1},
+        // The output file is written by name, never to standard output, and never to a folder.
+        CommandCase{"output_to_standard_output", {"-r", "2", "d.dat", "-o", "-"}, "",
+                    " error: unable to write output file: - (standard output cannot take it: name a file)\n", 1},
+        CommandCase{"output_is_a_folder", {"-r", "2", "d.dat", "-o", "."}, "",
+                    " error: unable to write output file: . is a folder\n", 1},
+        CommandCase{"output_is_a_folder_by_its_long_name", {"-r", "2", "--output=/tmp", "d.dat"}, "",
+                    " error: unable to write output file: /tmp is a folder\n", 1},
+        CommandCase{"rg_infinite", {"-r", "inf", "d.dat"}, "", " error: finite value expected for option 'rg', got 'inf'\n", 1},
+        CommandCase{"rg_infinite_in_capitals", {"--rg=+Infinity", "d.dat"}, "",
+                    " error: finite value expected for option 'rg', got '+Infinity'\n", 1},
         // Options act in order: help and version end the program before a later bad value,
         // and a bad value ends it before a later help or version.
         CommandCase{"help_before_bad_value", {"-h", "-r", "abc"}, usage_text, "", 0},

@@ -1,15 +1,21 @@
 // Whole-program tests of what the modular runvard does with awkward input and output: absolute
-// paths, an output file that is rewritten, cannot be written or is the data file, a curve longer
-// than the reading buffers, and ranges without points. Each failure ends with one line on
+// paths, an output file that is rewritten, replaced, written by several runs at once, cannot be
+// written or is the data file, result lines that cannot be written, a curve longer than the
+// reading buffers, an outlying s, and ranges without points. Each failure ends with one line on
 // standard error, no result line and a non-zero exit status.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "program_support.hpp"
@@ -26,6 +32,17 @@ using test_support::write_file;
 using test_support::write_sphere_curve;
 
 const std::string rg30 = std::to_string(std::sqrt(0.6) * 30.0);
+
+// The names in a folder, sorted, without the test runner's files for the standard streams.
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".stdout" && name != ".stderr") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 TEST(AbsolutePaths, AreTheDataAndOutputFilesInEveryOptionForm) {
     TempFolder folder("runvard_modular");
@@ -70,6 +87,93 @@ TEST(OutputFile, AWriteErrorAfterTheOpenIsAFailure) {
     EXPECT_EQ(run.err, " error: cannot write the output file \"/dev/full\": " + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
+TEST(OutputFile, IsANewFileMovedOverTheOldOne) {
+    TempFolder folder("runvard_modular");
+    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    write_file(folder.file("old.out"), "the old output\n");
+    // A second name of the old file: it keeps the old contents when the new file takes the name,
+    // and would show the new ones had the old file been written over.
+    ASSERT_EQ(::link(folder.file("old.out").c_str(), folder.file("kept.out").c_str()), 0);
+    const test_support::ProgramRun run = run_runvard(folder.path(), {"-r", rg30, "sphere.dat", "-o", "old.out"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder.file("kept.out")), "the old output\n");
+    EXPECT_NE(read_file(folder.file("old.out")).find("Maximum characteristic size:"), std::string::npos);
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"kept.out", "old.out", "sphere.dat"}));
+}
+
+TEST(OutputFile, AFinalRunThatFailsHalfWayLeavesTheOldFileAsItWas) {
+    TempFolder folder("runvard_modular");
+    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    const std::string old_output = std::string(20000, 'X') + "\n";
+    write_file(folder.file("old.out"), old_output);
+    // The output file of this curve is about 16 kB: its write fails half-way.
+    const test_support::ProgramRun run =
+        run_runvard_with_file_size_limit(folder.path(), {"-r", rg30, "sphere.dat", "-o", "old.out"}, 8192);
+    EXPECT_EQ(run.status, EFBIG);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, " error: cannot write the output file \"old.out\": " + std::string(std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(read_file(folder.file("old.out")), old_output);
+    // The new file is gone as well.
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"old.out", "sphere.dat"}));
+}
+
+TEST(OutputFile, RunsAtOnceUnderOneNameLeaveOneWholeFile) {
+    TempFolder shared("runvard_modular");
+    write_sphere_curve(shared.file("sphere.dat"), 30.0);
+    write_file(shared.file("same.out"), std::string(40000, 'X') + "\n");
+    const test_support::ProgramRun alone =
+        run_runvard(shared.path(), {"-r", rg30, shared.file("sphere.dat"), "-o", shared.file("alone.out")});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    const std::vector<std::string> whole = lines_of(read_file(shared.file("alone.out")));
+
+    // Each run in a folder of its own (for its standard streams), all with one output name.
+    constexpr int runs = 4;
+    std::vector<std::unique_ptr<TempFolder>> folders;
+    std::vector<test_support::ProgramRun> results(runs);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < runs; ++i) folders.push_back(std::make_unique<TempFolder>("runvard_modular"));
+    for (int i = 0; i < runs; ++i) {
+        threads.emplace_back([&, i] {
+            results[static_cast<std::size_t>(i)] = run_runvard(
+                folders[static_cast<std::size_t>(i)]->path(),
+                {"-r", rg30, shared.file("sphere.dat"), "-o", shared.file("same.out")});
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const test_support::ProgramRun& run : results) EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> written = lines_of(read_file(shared.file("same.out")));
+    ASSERT_EQ(written.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        if (i == 2) continue;  // the date
+        EXPECT_EQ(written[i], whole[i]) << "line " << i + 1;
+    }
+    EXPECT_EQ(files_in(shared.path()), (std::vector<std::string>{"alone.out", "same.out", "sphere.dat"}));
+}
+
+TEST(OutputFile, ANameLongerThanTheParserKeepsNeverWritesTheFileOfItsFirstCharacters) {
+    TempFolder folder("runvard_modular");
+    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    const std::string kept_name(255, 'o');
+    write_file(folder.file(kept_name), "precious\n");
+    const test_support::ProgramRun run =
+        run_runvard(folder.path(), {"-r", rg30, "sphere.dat", "-o", kept_name + "o"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(run.err.starts_with(" error: command-line item of 256 characters is longer than the 255")) << run.err;
+    EXPECT_EQ(read_file(folder.file(kept_name)), "precious\n");
+}
+
+TEST(ResultLines, WrittenToAFullDeviceAreAFailure) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    TempFolder folder("runvard_modular");
+    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    const test_support::ProgramRun run =
+        test_support::run_program_with_output(RUNVARD_PROGRAM, folder.path(), {"runvard", "-r", rg30, "sphere.dat"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, " error: the result lines could not be written on standard output: " +
+                           std::string(std::strerror(ENOSPC)) + "\n");
+}
+
 TEST(OutputFile, IsNeverTheDataFile) {
     TempFolder folder("runvard_modular");
     write_sphere_curve(folder.file("sphere.dat"), 30.0);
@@ -103,6 +207,23 @@ TEST(LongCurve, PointsBeyondTheReadingBuffersAreReportedOnce) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(parse_result_lines(run.out).found) << run.out;
     EXPECT_EQ(run.err, " warning: 5 points of long.dat beyond the first 10000 were left out\n");
+}
+
+TEST(OutlyingS, AtTheEndOfTheShannonRangeGivesAResult) {
+    // 40 points of the sphere, then s = 50000 followed by a small s: every trial's Shannon range
+    // ends at the outlying point, and its kernel arguments reach 50000 Dmax.
+    TempFolder folder("runvard_modular");
+    write_sphere_curve(folder.file("sphere.dat"), 30.0);
+    const std::vector<std::string> lines = lines_of(read_file(folder.file("sphere.dat")));
+    std::string text;
+    for (std::size_t i = 0; i <= 40; ++i) text += lines[i] + "\n";
+    text += "5.0e4 1.0e-3 1.0e-4\n";
+    text += lines[41] + "\n";
+    write_file(folder.file("outlying.dat"), text);
+    const test_support::ProgramRun run = run_runvard(folder.path(), {"-r", rg30, "outlying.dat", "-o", "o.out"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(parse_result_lines(run.out).found) << run.out;
+    EXPECT_TRUE(file_exists(folder.file("o.out")));
 }
 
 // Runs that cannot be made: the search ends with the status of its final run.
@@ -147,6 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
                     " error: no point from the first one used lies below the Shannon limit s(first) + shannon pi / Dmax (--shannon 0, or an Rg far too large for the curve)\n", 154},
         FailureCase{"dmax_rounds_to_zero", "", {"-r", "0.0005"},
                     " error: the Dmax found rounds to 0.00: the radius of gyration is too small\n", 153},
+        // A curve document may hold an empty curve; the first point lies beyond it as it lies
+        // beyond the end of a curve with points, hence the same status.
+        FailureCase{"empty_first_curve",
+                    "# sorbex curve document\n# curve 3 \"empty\"\n# curve 3 \"second\"\n0.01 100 1 0\n0.02 90 1 0\n",
+                    {"-r", "2"},
+                    " error: the first curve of the data file \"d.dat\" holds no points\n", 155},
         FailureCase{"no_curve", "only a title\nand words\n", {"-r", "2"},
                     " error: the data file \"d.dat\" holds no curve (no line of two numbers after its title)\n", 99},
         FailureCase{"one_point", "one point\n0.1 5 0.1\n", {"-r", "2"},

@@ -12,6 +12,11 @@ namespace runvard_modular_test {
 // Runs the program in `folder` with exactly these words after the program name.
 test_support::ProgramRun run_runvard(const std::string& folder, const std::vector<std::string>& words);
 
+// The same with every file that the program writes limited to `bytes`: a write beyond it
+// fails with EFBIG, as a write to a full disk fails with ENOSPC.
+test_support::ProgramRun run_runvard_with_file_size_limit(const std::string& folder, const std::vector<std::string>& words,
+                                                          long bytes);
+
 // The numbers of the two result lines: " dmax: D  Total: T" and " Guinier: G  Vard: V".
 struct ResultLines {
     bool found = false;

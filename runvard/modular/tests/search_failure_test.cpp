@@ -37,6 +37,7 @@ TEST(FailureLine, SaysWhatEveryStatusMeansInOneLine) {
         {search_step::reading, vard5::no_such_curve,
          "the data file \"d.dat\" holds no curve (no line of two numbers after its title)"},
         {search_step::reading, 42, "the curve library could not read the data file \"d.dat\" (status 42)"},
+        {search_step::reading, empty_curve, "the first curve of the data file \"d.dat\" holds no points"},
         {search_step::range, first_beyond_curve,
          "the first point used (--first) lies beyond the last point of the curve"},
         {search_step::range, empty_range,
@@ -47,6 +48,8 @@ TEST(FailureLine, SaysWhatEveryStatusMeansInOneLine) {
         {search_step::engine, -77, "the engine run at the chosen Dmax failed: status -77"},
         {search_step::output, ENOSPC, "cannot write the output file \"o.out\": " + std::string(std::strerror(ENOSPC))},
         {search_step::output, EACCES, "cannot write the output file \"o.out\": " + std::string(std::strerror(EACCES))},
+        {search_step::reading, vard5::out_of_memory, "the memory that the run needs could not be had"},
+        {search_step::engine, vard5::out_of_memory, "the memory that the run needs could not be had"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(describe_failure(c.step, c.status, "d.dat", "o.out"), c.line) << c.status;
@@ -54,7 +57,7 @@ TEST(FailureLine, SaysWhatEveryStatusMeansInOneLine) {
 }
 
 TEST(FailureLine, EveryEngineStatusHasItsOwnText) {
-    for (int status = vard5::real_space_range_unusable; status <= vard5::aborted; ++status) {
+    for (int status = vard5::no_solution; status <= vard5::aborted; ++status) {
         const std::string line = describe_failure(search_step::engine, status, "d.dat", "o.out");
         EXPECT_EQ(line.find("status"), std::string::npos) << line;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ struct argdef {
 
 // Length of optarg and of a command-line item (a longer item is cut).
 inline constexpr std::size_t optarg_length = 255;
+
+// Why an item of main's command line would not reach the program as it was given, or nothing:
+// the parser keeps optarg_length characters of an item, and the blank-padded texts it fills
+// drop trailing blanks and control characters, so a longer item, or one that ends in such a
+// character, would name another file than the one given. The text is the "error: ..." line
+// for die; `program` names the program in it.
+std::optional<std::string> command_line_item_refusal(std::string_view item, std::string_view program);
 
 // Replaces the command line (the items after the program name) and starts parsing anew.
 void set_command_line(std::vector<std::string> items);

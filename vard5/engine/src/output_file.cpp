@@ -1,6 +1,7 @@
 #include "vard5/output_file.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
@@ -32,13 +33,12 @@ public:
     void section(std::string_view title) {
         write("(10X, ' #### ', 5X, A40, 5X, ' ####')", {util::fixed_text(title, 40)});
     }
-    // Flushes and closes the channel; the first failure of the whole file, if any. A failed
-    // write leaves the stream in error, so the flush reports it with the system's error number
-    // (the record engine's status for it, channel_failure, says nothing about the cause); a
-    // record's own status stands only while the stream is sound.
+    // Flushes the channel; the first failure of the whole file, if any. A failed write leaves
+    // the stream in error, so the flush reports it with the system's error number (the record
+    // engine's status for it, channel_failure, says nothing about the cause); a record's own
+    // status stands only while the stream is sound.
     int finish() {
         const int flushed = util::flush_channel(channel_);
-        util::close_channel(channel_);
         return flushed != 0 ? flushed : failure_;
     }
 
@@ -184,6 +184,14 @@ const char* quality_word(double total_estimate) {
         if (threshold > total_estimate) return word;
     }
     return "EXCELLENT";
+}
+
+bool holds_solution(const vard_file& problem) {
+    const std::size_t n = problem.s.size();
+    const std::size_t nr = problem.r.size();
+    return n > 0 && nr > 0 && problem.j_exp.size() == n && problem.errors.size() == n && problem.j_reg.size() == n &&
+           problem.i_reg.size() == n && problem.i_reg_low.size() == problem.s_low.size() && problem.p.size() == nr &&
+           problem.p_error.size() == nr;
 }
 
 int write_vard_file(int channel, const vard_file& problem) {

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +66,14 @@ bool results_finite(const vard_data& problem) {
 }  // namespace
 
 int vard_data::run_pipeline() {
+    try {
+        return run_pipeline_steps();
+    } catch (const std::bad_alloc&) {
+        return out_of_memory;
+    }
+}
+
+int vard_data::run_pipeline_steps() {
     init_random_seed(initial_seed);
     if (const int status = check_run_preconditions(*this); status != ok) return status;
 

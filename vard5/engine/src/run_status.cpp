@@ -19,6 +19,8 @@ std::string describe_status(int status) {
         case result_not_finite: return "the solution's results are not finite numbers";
         case real_space_range_unusable:
             return "the real-space range is missing, not finite or empty";
+        case out_of_memory: return "the memory the run needs could not be had";
+        case no_solution: return "there is no solution to write";
         default: return "";
     }
 }

@@ -16,8 +16,8 @@ system_type::system_type(std::string description_text, int power_of_r)
 double system_type::kernel_range() const { return std::numeric_limits<double>::infinity(); }
 
 double system_type::table_limit() const {
-    if (kernel_table_.size() < 2) return -1.0;
-    return static_cast<double>(kernel_table_.size() - 1) * table_step;
+    if (table_entries_ < 2) return -1.0;
+    return static_cast<double>(table_entries_ - 1) * table_step;
 }
 
 void system_type::build_kernel_table(double xmax) {
@@ -34,9 +34,16 @@ void system_type::build_kernel_table(double xmax) {
         throw std::length_error("kernel table: the kernel is not defined up to " +
                                 std::to_string(static_cast<double>(needed - 1) * table_step));
     }
-    std::vector<double> table(static_cast<std::size_t>(needed));
-    for (int i = 0; i < needed; ++i) table[static_cast<std::size_t>(i)] = kernel(static_cast<double>(i) * table_step);
+    const int stored = std::min(needed, stored_entries);
+    std::vector<double> table(static_cast<std::size_t>(stored));
+    for (int i = 0; i < stored; ++i) table[static_cast<std::size_t>(i)] = kernel(static_cast<double>(i) * table_step);
     kernel_table_ = std::move(table);
+    table_entries_ = needed;
+}
+
+double system_type::table_entry(int i) const {
+    if (static_cast<std::size_t>(i) < kernel_table_.size()) return kernel_table_[static_cast<std::size_t>(i)];
+    return kernel(static_cast<double>(i) * table_step);
 }
 
 double system_type::kernel_lookup(double x) const {
@@ -49,8 +56,8 @@ double system_type::kernel_lookup(double x) const {
                                 std::to_string(table_limit()));
     }
     const int c = std::min(static_cast<int>(scaled), table_size() - 2);
-    const double left = kernel_table_[static_cast<std::size_t>(c)];
-    const double right = kernel_table_[static_cast<std::size_t>(c) + 1];
+    const double left = table_entry(c);
+    const double right = table_entry(c + 1);
     return left + (right - left) / table_step * (x - c * table_step);
 }
 
@@ -91,6 +98,9 @@ bool system_type::set_norm_and_divide(std::span<double> intensity, std::span<dou
     return true;
 }
 
-void system_type::release_tables() { kernel_table_ = std::vector<double>(); }
+void system_type::release_tables() {
+    kernel_table_ = std::vector<double>();
+    table_entries_ = 0;
+}
 
 }  // namespace vard5

@@ -4,7 +4,9 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "util/channel_numbers.hpp"
@@ -12,6 +14,7 @@
 #include "util/text.hpp"
 #include "vard5/curve_reader.hpp"
 #include "vard5/output_file.hpp"
+#include "vard5/run_status.hpp"
 
 namespace vard5 {
 
@@ -77,28 +80,38 @@ int vard_file::prepare_ranges() {
 
 int vard_file::write_output() {
     if (!names_a_file(output_file_name)) return 0;
+    // Before anything is opened: a problem without a solution leaves the old file as it was.
+    if (!holds_solution(*this)) return no_solution;
     const int channel = util::modular_channels::output;
-    const int status =
-        util::open_channel(channel, std::string(util::significant_part(output_file_name)), util::OpenMode::write);
-    if (status != 0) return status;
-    return write_vard_file(channel, *this);
+    // A new file that replaces the old one once complete, so that a reader never sees a
+    // half-written file or one mixed from two runs.
+    const std::string name(util::significant_part(output_file_name));
+    if (const int status = util::open_channel(channel, name, util::OpenMode::replace); status != 0) return status;
+    const int status = write_vard_file(channel, *this);
+    if (status == 0) return util::commit_channel(channel);
+    // Closing a replacement that was not committed leaves the old file as it was.
+    util::close_channel(channel);
+    return status;
 }
 
 int vard_file::count_real_space_points(int& n, int& nr) {
     const int status = read_inputs();
     if (status != 0) return status;
-    int points = 0;
-    for (const input_file_spec& input : inputs) {
-        // A range that holds no point supplies none; nr then comes out 0 and the run refuses it.
-        points += std::max(input.last - input.first + 1, 0);
+    std::int64_t points = 0;
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        // A range supplies no more points than its dataset holds (the read clamps a named
+        // input's range, an unnamed one's is as the caller set it), and none when it is empty;
+        // nr then comes out 0 and the run refuses it.
+        const std::int64_t last = std::min<std::int64_t>(inputs[k].last, std::ssize(datasets[k].s));
+        points += std::max<std::int64_t>(last - std::max(inputs[k].first, 1) + 1, 0);
     }
     for (vard_dataset& dataset : datasets) {
         for (std::vector<double>* values : {&dataset.s, &dataset.intensity, &dataset.errors}) {
             std::vector<double>().swap(*values);
         }
     }
-    n = points;
-    nr = std::min({static_cast<int>(8.0 * std::sqrt(static_cast<double>(points))), points, 256});
+    n = static_cast<int>(std::min<std::int64_t>(points, std::numeric_limits<int>::max()));
+    nr = std::min({static_cast<int>(8.0 * std::sqrt(static_cast<double>(n))), n, 256});
     return 0;
 }
 

@@ -45,6 +45,17 @@ TEST(PointCollimation, PreparesTheTableForEveryProductOfSAndR) {
     EXPECT_EQ(setup.kernel_value(*system, 0.5, 100.0), system->kernel_lookup(50.0));
 }
 
+TEST(PointCollimation, ServesAnOutlyingSWithoutHoldingATableOfItsReach) {
+    // A range that ends at s = 50000: the table reaches 50000 Dmax but holds a bounded part.
+    std::unique_ptr<system_type> system;
+    ASSERT_TRUE(allocate_system(system, 0, 0.0, 190.0));
+    point_collimation setup;
+    ASSERT_TRUE(setup.prepare(*system, 0.001, 5e4, 190.0));
+    EXPECT_GE(system->table_limit(), 5e4 * 190.0);
+    EXPECT_NEAR(setup.kernel_value(*system, 5e4, 190.0), system->kernel(5e4 * 190.0), 1e-9);
+    EXPECT_EQ(setup.kernel_value(*system, 0.1, 100.0), system->kernel_lookup(10.0));
+}
+
 TEST(PointCollimation, RefusesRangesNoKernelTableCanCover) {
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     constexpr double infinity = std::numeric_limits<double>::infinity();

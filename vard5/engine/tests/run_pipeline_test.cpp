@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,21 @@ TEST(RunPipeline, HooksComeInTheirOrderAndAStopAtTheFirstRowEndsBeforeMerging) {
     for (double value : stopped.p) EXPECT_EQ(value, 0.0);
     stopped.release();
     stopped.release();
+}
+
+// A problem whose run asks for memory that cannot be had.
+class starved_problem : public vard_data {
+public:
+    void before_kernels() override { throw std::bad_alloc(); }
+};
+
+TEST(RunPipeline, MemoryThatCannotBeHadEndsTheRunWithItsStatus) {
+    starved_problem problem;
+    set_up_problem(problem, task_settings(false));
+    add_dataset(problem, task_sphere_curve());
+    EXPECT_EQ(problem.run(), out_of_memory);
+    EXPECT_NE(describe_status(out_of_memory), "");
+    problem.release();
 }
 
 // A set-up the run cannot serve, made from the task's by one change.

@@ -126,6 +126,27 @@ TEST(KernelTable, RefusesArgumentsNoTableCanHold) {
     }
 }
 
+TEST(KernelTable, ForAFarArgumentHoldsABoundedPartAndComputesTheRestAsTheTableWould) {
+    // s_max Dmax of an outlying s = 50000 with Dmax = 190: 950 million entries.
+    counting_system system;
+    system.build_kernel_table(9.5e6);
+    EXPECT_EQ(system.table_size(), 950000002);
+    EXPECT_DOUBLE_EQ(system.table_limit(), 9.5e6 + 0.01);
+    EXPECT_EQ(system.calls, system_type::stored_entries);
+
+    // Job 0's kernel is not linear: a value looked up beyond the held entries is the
+    // interpolation between the two entries the table would hold, bit for bit.
+    std::unique_ptr<system_type> sphere = make_system(0);
+    sphere->build_kernel_table(9.5e6);
+    for (const double x : {0.0, 1.234, 10485.755, 10485.76, 10485.765, 123456.789, 9.5e6 - 0.003, 9.5e6}) {
+        const int c = static_cast<int>(x / system_type::table_step);
+        const double left = sphere->kernel(c * system_type::table_step);
+        const double right = sphere->kernel((c + 1) * system_type::table_step);
+        EXPECT_EQ(sphere->kernel_lookup(x), left + (right - left) / system_type::table_step * (x - c * system_type::table_step))
+            << x;
+    }
+}
+
 TEST(KernelTable, LooksUpByLinearInterpolationWithinTheTableOnly) {
     counting_system system;
     EXPECT_THROW((void)system.kernel_lookup(0.0), std::out_of_range);

@@ -1,6 +1,8 @@
 #include "vard5/vard_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -68,6 +70,22 @@ TEST(VardFile, CountsRealSpacePointsFromTheRangesOfTheInputs) {
         EXPECT_EQ(nr, c.nr) << c.first << ".." << c.last;
         // The datasets are emptied again for the read of the run itself.
         EXPECT_TRUE(problem.datasets[0].s.empty());
+        problem.release();
+    }
+}
+
+TEST(VardFile, AnInputWithoutANameSuppliesNoPointsAndTheRunRefusesIt) {
+    // Its range is not clamped by a read: first 0 to the largest int must not overflow.
+    for (const int first : {0, 1}) {
+        vard_file problem;
+        set_up(problem, "", first, INT_MAX, 80.0);
+        int n = -1;
+        int nr = -1;
+        ASSERT_EQ(problem.count_real_space_points(n, nr), 0);
+        EXPECT_EQ(n, 0) << first;
+        EXPECT_EQ(nr, 0) << first;
+        problem.nr = nr;
+        EXPECT_EQ(problem.run(), too_few_real_space_points) << first;
         problem.release();
     }
 }
@@ -233,6 +251,53 @@ TEST(VardFile, AFailedWriteIsAFailureAndAnEmptyNameWritesNothing) {
         EXPECT_EQ(problem.run() != 0, !output.empty()) << output;
         problem.release();
     }
+}
+
+TEST(VardFile, TheOutputFileReplacesTheOldOneInsteadOfWritingIntoIt) {
+    TempFolder folder("vard5_file");
+    const std::string data = folder.file("sphere.dat");
+    write_data_file(data, testing_support::task_sphere_curve());
+    const std::string output = folder.file("sphere.out");
+    test_support::write_file(output, "old\n");
+    // A second name of the old file keeps the old contents; a symbolic link at the output's
+    // name is replaced, not written through.
+    ASSERT_EQ(::link(output.c_str(), folder.file("kept.out").c_str()), 0);
+    test_support::write_file(folder.file("target.out"), "target\n");
+    ASSERT_EQ(::symlink("target.out", folder.file("link.out").c_str()), 0);
+    for (const std::string& name : {output, folder.file("link.out")}) {
+        vard_file problem;
+        set_up(problem, data, 1, INT_MAX, 80.0);
+        problem.output_file_name = name;
+        int n = 0;
+        ASSERT_EQ(problem.count_real_space_points(n, problem.nr), 0);
+        ASSERT_EQ(problem.run(), 0);
+        problem.release();
+        EXPECT_NE(test_support::read_file(name).find("Maximum characteristic size:"), std::string::npos) << name;
+    }
+    EXPECT_EQ(test_support::read_file(folder.file("kept.out")), "old\n");
+    EXPECT_EQ(test_support::read_file(folder.file("target.out")), "target\n");
+    struct stat link_status {};
+    ASSERT_EQ(::lstat(folder.file("link.out").c_str(), &link_status), 0);
+    EXPECT_TRUE(S_ISREG(link_status.st_mode));
+}
+
+TEST(VardFile, AProblemWithoutASolutionWritesNoFile) {
+    TempFolder folder("vard5_file");
+    const std::string output = folder.file("old.out");
+    test_support::write_file(output, "old\n");
+    // Never run, and run on a curve without points.
+    test_support::write_file(folder.file("empty.sbx"), "# sorbex curve document\n# curve 3 \"empty\"\n");
+    for (const std::string& data : {folder.file("missing.dat"), folder.file("empty.sbx")}) {
+        vard_file problem;
+        set_up(problem, data, 1, INT_MAX, 80.0);
+        problem.output_file_name = output;
+        if (data.ends_with(".sbx")) {
+            EXPECT_NE(problem.run(), 0);
+        }
+        EXPECT_EQ(problem.write_output(), no_solution) << data;
+        problem.release();
+    }
+    EXPECT_EQ(test_support::read_file(output), "old\n");
 }
 
 TEST(VardFile, AWriteErrorAfterTheOpenGivesTheSystemsErrorNumber) {

@@ -8,10 +8,15 @@
 
 namespace vard5 {
 
-// Writes the solved problem's file on an open channel (the channels of util/channels.hpp)
-// and closes it. Returns 0, or the error number of a failed write or flush: a file that could
-// not be written completely is a failure.
+// Writes the solved problem's file on an open channel (the channels of util/channels.hpp) and
+// flushes it; the caller closes the channel, or commits it when it replaces a file. Returns 0,
+// or the error number of a failed write or flush: a file that could not be written completely
+// is a failure.
 [[nodiscard]] int write_vard_file(int channel, const vard_file& problem);
+
+// Whether the problem holds a solution to write: a merged curve and a real-space grid, each
+// with all its result arrays of its length.
+bool holds_solution(const vard_file& problem);
 
 // The quality word of a total estimate: "BAD", "SUSPICIOUS", "REASONABLE", "GOOD" or
 // "EXCELLENT", by the single-precision thresholds 0.3, 0.5, 0.75, 0.9 and 1.0.

@@ -34,6 +34,10 @@ enum run_status : int {
     result_not_finite = -10,
     // No system type, or an r range that is not finite or does not rise from rmin >= 0.
     real_space_range_unusable = -11,
+    // The memory the run asked for could not be had.
+    out_of_memory = -12,
+    // An output file asked of a problem that holds no solution (no run, or a failed one).
+    no_solution = -13,
 };
 
 // What an engine status (one of the values above) means, in a few words for a front end's

@@ -48,17 +48,24 @@ public:
     double kernel_lookup(double x) const;
 
     // Makes the table cover 0 .. xmax in steps of 0.01 (int(xmax / 0.01) + 2 entries); a
-    // table larger than needed is kept. A non-finite or negative xmax, a table too large
-    // to hold, or one whose last argument lies beyond kernel_range(), throws
-    // std::length_error.
+    // table larger than needed is kept. A non-finite or negative xmax, a table of more entries
+    // than an int counts, or one whose last argument lies beyond kernel_range(), throws
+    // std::length_error. At most stored_entries entries are held; kernel_lookup computes the
+    // ones after them when it needs them, the same values the table would hold.
     void build_kernel_table(double xmax);
 
     // The largest argument that kernel_lookup accepts with the present table (-1 without one).
     double table_limit() const;
-    int table_size() const { return static_cast<int>(kernel_table_.size()); }
+    // The entries the table covers, held or computed when looked up.
+    int table_size() const { return table_entries_; }
     static constexpr double table_step = 0.01;
+    // The most entries a table holds (8 MiB). A measured curve needs a few thousand (s_max Dmax
+    // of some tens); a curve whose range ends at one outlying s would ask for up to 2^31, all
+    // but a few of them never looked up, so those are computed when they are.
+    static constexpr int stored_entries = 1 << 20;
 
-    // The kind's own kernel K(x); only build_kernel_table calls it.
+    // The kind's own kernel K(x); only the table's building and its lookups beyond the entries
+    // it holds call it.
     virtual double kernel(double x) const = 0;
 
     // The largest argument at which kernel() is defined: infinity for the analytic kernels,
@@ -104,7 +111,11 @@ protected:
     bool set_norm_and_divide(std::span<double> intensity, std::span<double> errors);
 
 private:
+    // Entry i of the table: held, or computed as the table would have held it.
+    double table_entry(int i) const;
+
     std::vector<double> kernel_table_;
+    int table_entries_ = 0;
 };
 
 // Creates the system of job 0 .. 6 in an empty holder, with rmin, rmax and rad56 set to the

@@ -94,8 +94,12 @@ public:
     virtual void after_solve() {}
 
 protected:
-    // The pipeline itself, for derived classes whose run wraps it.
+    // The pipeline itself, for derived classes whose run wraps it. Memory that cannot be had
+    // ends it with out_of_memory.
     [[nodiscard]] int run_pipeline();
+
+private:
+    [[nodiscard]] int run_pipeline_steps();
 };
 
 }  // namespace vard5

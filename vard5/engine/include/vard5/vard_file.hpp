@@ -43,8 +43,11 @@ public:
     // Fills every named input's dataset from its file's first curve and clamps its range to
     // the points read; returns the reader's status (the library's, or 99 without a curve).
     [[nodiscard]] virtual int read_inputs();
-    // Writes the output file when a name is set; the open's error number, or the write's,
-    // on failure.
+    // Writes the output file when a name is set: as a new file in the same folder, moved over
+    // the named one once complete (a device such as /dev/null is written as it is). The
+    // open's error number, or the write's or the move's, on failure, and no_solution for a
+    // problem that holds none (holds_solution, output_file.hpp); the named file is then left
+    // as it was.
     [[nodiscard]] virtual int write_output();
     // Cuts every dataset to its range [first, last].
     [[nodiscard]] virtual int prepare_ranges();

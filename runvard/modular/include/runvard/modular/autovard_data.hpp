@@ -13,8 +13,8 @@
 
 namespace runvard::modular {
 
-// The search's own refusals, below the engine's statuses (vard5::run_status) so that no
-// status means two things.
+// The search's own refusals, below the engine's statuses (vard5::run_status) so that none is
+// taken for one of those.
 enum search_status : int {
     // The first point used lies beyond the last point of the curve.
     first_beyond_curve = -101,
@@ -22,6 +22,10 @@ enum search_status : int {
     empty_range = -102,
     // The Dmax of the run is not a positive number (an Rg so small that it rounds to 0.00).
     dmax_not_positive = -103,
+    // The data file's first curve holds no point (a curve document's first curve may be
+    // empty). Every first point lies beyond such a curve, so it shares that refusal's status;
+    // the step, reading, tells the two apart.
+    empty_curve = first_beyond_curve,
 };
 
 // The step of a run that gave its nonzero status; the same number means different things in
@@ -67,6 +71,9 @@ public:
     search_step failed_step() const { return failed_step_; }
 
 private:
+    // run_at_dmax without its handling of memory that cannot be had; failed_step_ follows the
+    // step under way.
+    int fill_and_run(double trial_dmax, bool estimate_error);
     // The total estimate of one trial run, 0 when the run failed; the object is released
     // again.
     double trial_total(double trial_dmax);

@@ -5,7 +5,8 @@
 namespace runvard::modular {
 
 // Runs the program on the command line set with util::set_command_line and returns its exit
-// status: 0, 1 for a refused command line, or the failed search's status (exit_status).
+// status: 0, 1 for a refused command line or result lines that could not be written, or the
+// failed search's status (exit_status).
 int runvard_modular_main();
 
 }  // namespace runvard::modular

@@ -10,8 +10,9 @@
 namespace runvard::modular {
 
 // One line (without "error: ") that says why the run failed in that step with that status:
-// the curve library's read statuses and 99 (reading), the search's own refusals (range), the
-// engine's statuses (engine) and the system's text for the error number (output).
+// the curve library's read statuses, 99 and an empty curve (reading), the search's own
+// refusals (range), the engine's statuses (engine) and the system's text for the error number
+// (output); memory that could not be had in any step.
 std::string describe_failure(search_step step, int status, std::string_view data_file, std::string_view output_file);
 
 // The process exit status for a search status: 0 for 0; otherwise the status's low eight bits,
