@@ -36,15 +36,11 @@ protected:
 };
 
 TEST_F(TolmarResultFile, ARunCutShortLeavesTheOldResultFile) {
-    const std::string prlimit = TOLMAR_PRLIMIT;
-    if (prlimit.empty()) GTEST_SKIP() << "no prlimit (util-linux) on this system";
     write_file(folder.file("res.txt"), "the results of an earlier run\n");
     // No file of the run may grow beyond 150 bytes: the header and the first row fit, the second
-    // row does not, and the run ends there (by SIGXFSZ, or by the failing write when the signal
-    // is ignored).
-    const ProgramRun cut =
-        test_support::run_program(prlimit, folder.path(),
-                                  {"prlimit", "--fsize=150", TOLMAR_PROGRAM, "-o", "res.txt", "s20.dat", "s50.dat"});
+    // row does not, and the run ends at the failing write.
+    const ProgramRun cut = test_support::run_program_with_file_size_limit(
+        TOLMAR_PROGRAM, folder.path(), {"tolmar", "-o", "res.txt", "s20.dat", "s50.dat"}, 150);
     EXPECT_NE(cut.status, 0) << cut.err;
     EXPECT_EQ(read_file(folder.file("res.txt")), "the results of an earlier run\n");
 
@@ -54,7 +50,7 @@ TEST_F(TolmarResultFile, ARunCutShortLeavesTheOldResultFile) {
 }
 
 TEST_F(TolmarResultFile, RunsAtOnceOnOneResultFileLeaveOneWholeResult) {
-    // Runs of one and of three rows, each in a folder of its own for its standard streams.
+    // Runs of one and of three rows, all in the test's folder.
     const std::string result = folder.file("res.txt");
     const std::string s20 = folder.file("s20.dat");
     const std::string s50 = folder.file("s50.dat");
@@ -63,12 +59,10 @@ TEST_F(TolmarResultFile, RunsAtOnceOnOneResultFileLeaveOneWholeResult) {
     for (int round = 0; round < 5; ++round) {
         std::vector<std::thread> runs;
         std::vector<ProgramRun> outcomes(8);
-        std::vector<std::unique_ptr<TempFolder>> homes;
         for (std::size_t k = 0; k < outcomes.size(); ++k) {
-            homes.push_back(std::make_unique<TempFolder>());
             std::vector<std::string> arguments{"-o", result, s50};
             if (k % 2 == 1) arguments = {"-o", result, s20, s50, s20};
-            runs.emplace_back([&, k, arguments] { outcomes[k] = run_tolmar(homes[k]->path(), arguments); });
+            runs.emplace_back([&, k, arguments] { outcomes[k] = run_tolmar(folder.path(), arguments); });
         }
         for (std::thread& run : runs) run.join();
         for (const ProgramRun& outcome : outcomes) EXPECT_EQ(outcome.status, 0) << outcome.err;

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -17,29 +15,6 @@
 namespace {
 
 using namespace runvard_test;
-
-// While it lives, the programs started write no file beyond `bytes`: a write past that fails
-// (EFBIG) as on a full disk, the signal that would end the program being ignored.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limited = previous_;
-        limited.rlim_cur = std::min(bytes, previous_.rlim_max);
-        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previous_handler_)(int) = SIG_DFL;
-};
 
 std::vector<std::string> files_in(const std::string& folder) {
     std::vector<std::string> names;
@@ -63,12 +38,9 @@ TEST(ProgramOutputFile, AFinalRunThatFailsHalfWayLeavesTheEarlierFileAsItWas) {
     TempFolder folder;
     write_sphere_curve(folder.file("sphere.dat"), 30.0);
     write_file(folder.file("sphere.out"), "the output of an earlier run\n");
-    ProgramRun run;
-    {
-        // The output file is several times larger: its writing fails after the first records.
-        const FileSizeLimit limit(1000);
-        run = run_runvard(folder.path(), "sphere.dat");
-    }
+    // The output file is several times larger: its writing fails after the first records.
+    const ProgramRun run = test_support::run_program_with_file_size_limit(RUNVARD_PROGRAM, folder.path(),
+                                                                          {"runvard", "sphere.dat"}, 1000);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.rfind(" Dmax = ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find("Guinier"), std::string::npos) << run.out;
@@ -80,9 +52,8 @@ TEST(ProgramOutputFile, AFinalRunThatFailsHalfWayLeavesTheEarlierFileAsItWas) {
 }
 
 // Runs that write one output name at once, half of them leaving out the first point so that
-// the two outputs differ in every block. Each run works in a folder of its own (the test's
-// program runner keeps the standard streams there) and names the shared files by the same
-// relative names as the runs that made the reference outputs. Overlapping writes in place mix
+// the two outputs differ in every block. Each run works in a folder of its own and names the
+// shared files by the same relative names as the runs that made the reference outputs. Overlapping writes in place mix
 // the outputs in some rounds only: several rounds show it.
 TEST(ProgramOutputFile, RunsWritingOneNameAtOnceLeaveOneWholeFile) {
     TempFolder folder;

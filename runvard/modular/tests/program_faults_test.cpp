@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -33,13 +32,10 @@ using test_support::write_sphere_curve;
 
 const std::string rg30 = std::to_string(std::sqrt(0.6) * 30.0);
 
-// The names in a folder, sorted, without the test runner's files for the standard streams.
+// The names in a folder, sorted.
 std::vector<std::string> files_in(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name != ".stdout" && name != ".stderr") names.push_back(name);
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -122,21 +118,18 @@ TEST(OutputFile, RunsAtOnceUnderOneNameLeaveOneWholeFile) {
     write_sphere_curve(shared.file("sphere.dat"), 30.0);
     write_file(shared.file("same.out"), std::string(40000, 'X') + "\n");
     const test_support::ProgramRun alone =
-        run_runvard(shared.path(), {"-r", rg30, shared.file("sphere.dat"), "-o", shared.file("alone.out")});
+        run_runvard(shared.path(), {"-r", rg30, "sphere.dat", "-o", "alone.out"});
     ASSERT_EQ(alone.status, 0) << alone.err;
     const std::vector<std::string> whole = lines_of(read_file(shared.file("alone.out")));
 
-    // Each run in a folder of its own (for its standard streams), all with one output name.
+    // Runs at once, all with one output name.
     constexpr int runs = 4;
-    std::vector<std::unique_ptr<TempFolder>> folders;
     std::vector<test_support::ProgramRun> results(runs);
     std::vector<std::thread> threads;
-    for (int i = 0; i < runs; ++i) folders.push_back(std::make_unique<TempFolder>("runvard_modular"));
     for (int i = 0; i < runs; ++i) {
         threads.emplace_back([&, i] {
-            results[static_cast<std::size_t>(i)] = run_runvard(
-                folders[static_cast<std::size_t>(i)]->path(),
-                {"-r", rg30, shared.file("sphere.dat"), "-o", shared.file("same.out")});
+            results[static_cast<std::size_t>(i)] =
+                run_runvard(shared.path(), {"-r", rg30, "sphere.dat", "-o", "same.out"});
         });
     }
     for (std::thread& thread : threads) thread.join();

@@ -29,7 +29,9 @@ struct ProgramRun {
 };
 
 // Runs the program with exactly this argument vector (program name included) in `folder`, with
-// standard input from `input_file`; no shell is involved.
+// standard input from `input_file`; no shell is involved. Its standard output and error are
+// caught in files of a private folder, never in `folder`, so that runs at once in one folder
+// (or in a folder that other tests share, such as "/") keep their streams apart.
 ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
                        const std::string& input_file = "/dev/null");
 // The same with standard output sent to `output_file` (for example /dev/full, to see how the
@@ -37,6 +39,13 @@ ProgramRun run_program(const std::string& program, const std::string& folder, st
 ProgramRun run_program_with_output(const std::string& program, const std::string& folder,
                                    std::vector<std::string> argv_words, const std::string& output_file,
                                    const std::string& input_file = "/dev/null");
+
+// The same with every file the program writes bounded to `bytes` (RLIMIT_FSIZE): a write beyond
+// the bound fails (EFBIG) instead of ending the program, so that a run can be cut short half-way
+// through a file.
+ProgramRun run_program_with_file_size_limit(const std::string& program, const std::string& folder,
+                                            std::vector<std::string> argv_words, long bytes,
+                                            const std::string& input_file = "/dev/null");
 
 // The words of a text separated by blanks.
 std::vector<std::string> words_of(const std::string& text);
