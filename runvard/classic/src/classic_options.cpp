@@ -35,16 +35,6 @@ constexpr std::string_view program_name = "runvard";
 
 void print_line(std::string_view text) { util::write_record(util::console_output, "(A)", {text}); }
 
-// The longest part of an item that a message quotes.
-constexpr std::size_t quoted_item_length = 60;
-
-std::string quoted_item(std::string_view item) {
-    std::string quoted(1, '\'');
-    quoted.append(item.substr(0, quoted_item_length));
-    quoted.append(item.size() > quoted_item_length ? "...'" : "'");
-    return quoted;
-}
-
 // An Rg, when given, is a positive number; 0 stands for none, as the option's absence does.
 void take_rg(const std::string& value, double& rg) {
     util::validate_real_or_die("rg", value, rg, 0.0);
@@ -66,14 +56,7 @@ void take_output(const std::string& value, std::string& output) {
 
 void check_command_line(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
-        const std::string_view item = argv[i];
-        if (item.size() > util::optarg_length) {
-            util::die("error: command-line item of " + std::to_string(item.size()) + " characters is longer than the " +
-                      std::to_string(util::optarg_length) + " that runvard takes: " + quoted_item(item));
-        }
-        if (util::significant_part(item).size() != item.size()) {
-            util::die("error: command-line item ends with a blank or a control character: " + quoted_item(item));
-        }
+        if (const auto refusal = util::command_line_item_refusal(argv[i], program_name)) util::die(*refusal);
     }
 }
 
