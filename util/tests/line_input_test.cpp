@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/line_reading.hpp"
 #include "util/channels.hpp"
 
 namespace util {
@@ -15,22 +14,9 @@ namespace {
 
 constexpr int data_channel = 31;
 
-// Opens a temporary file holding `content` on the data channel. The file is removed at
-// once: the open channel keeps it readable.
-void open_data(const std::string& content) {
-    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    const std::string path =
-        testing::TempDir() + "line_input_" + test->name() + "_" + std::to_string(getpid());
-    std::ofstream(path, std::ios::binary) << content;
-    ASSERT_EQ(open_channel(data_channel, path, OpenMode::read), 0);
-    std::remove(path.c_str());
-}
+void open_data(const std::string& content) { testing_support::open_data(data_channel, content); }
 
-struct Line {
-    std::string text;  // without its blank padding
-    int length;
-    int status;
-};
+using testing_support::Line;
 
 struct ReadCase {
     std::string name;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/text_shape.hpp"
 
 // The output file appears whole: a reader finds the earlier file or the complete new one, never
 // half of a failed run or the records of two runs mixed.
@@ -24,15 +24,7 @@ std::vector<std::string> files_in(const std::string& folder) {
 }
 
 // The output file without its date-time stamp (line 4), the one line that depends on the moment.
-std::string without_stamp(const std::string& text) {
-    std::istringstream lines(text);
-    std::string kept;
-    int number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        if (++number != 4) kept += line + "\n";
-    }
-    return kept;
-}
+std::string without_stamp(const std::string& text) { return test_support::without_line(text, 4); }
 
 TEST(ProgramOutputFile, AFinalRunThatFailsHalfWayLeavesTheEarlierFileAsItWas) {
     TempFolder folder;

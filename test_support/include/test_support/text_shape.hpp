@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cctype>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 namespace test_support {
@@ -19,6 +21,17 @@ inline bool has_shape(std::string_view text, std::string_view shape) {
         if (!fits) return false;
     }
     return true;
+}
+
+// The text without its line `number` (counted from 1), every line ended by a line end: used to
+// compare output files apart from the line that holds the moment they were written.
+inline std::string without_line(const std::string& text, int number) {
+    std::istringstream lines(text);
+    std::string kept;
+    int count = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (++count != number) kept += line + "\n";
+    return kept;
 }
 
 }  // namespace test_support

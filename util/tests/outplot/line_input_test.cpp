@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "../support/line_reading.hpp"
 #include "util/channels.hpp"
 #include "util/line_input.hpp"
 
@@ -17,11 +15,7 @@ namespace {
 
 constexpr int data_channel = 31;
 
-struct Line {
-    std::string text;  // without its blank padding
-    int length;
-    int status;
-};
+using testing_support::Line;
 
 struct ReadCase {
     std::string name;
@@ -32,14 +26,7 @@ struct ReadCase {
 
 constexpr std::size_t line_length = 20;
 
-// Opens a temporary file holding `content` on the data channel; the open channel keeps the
-// file readable after it has been removed.
-void open_data(const std::string& content) {
-    const std::string path = testing::TempDir() + "outplot_line_input_" + std::to_string(getpid());
-    std::ofstream(path, std::ios::binary) << content;
-    ASSERT_EQ(open_channel(data_channel, path, OpenMode::read), 0);
-    std::remove(path.c_str());
-}
+void open_data(const std::string& content) { testing_support::open_data(data_channel, content); }
 
 // Reads the lines one call after another, with or without a default, and compares each result.
 void expect_lines(const ReadCase& c, const std::string& default_text = "") {

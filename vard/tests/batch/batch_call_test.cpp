@@ -14,6 +14,7 @@
 #include "../support/files.hpp"
 #include "../support/problem_job.hpp"
 #include "output_file.hpp"
+#include "test_support/text_shape.hpp"
 #include "vard/batch.hpp"
 
 // The batch form of the engine as its front end calls it: one job per call, results in the
@@ -214,16 +215,8 @@ TEST_F(BatchCallTest, CallsWithTheSameArgumentsAgree) {
 // does not depend on the calls before it, and the engine keeps every output record again once
 // a call without an output file has ended, however it ended.
 TEST_F(BatchCallTest, ACallGivesTheSameWhateverCallsCameBefore) {
-    // The output file without its date-time stamp, the one line that depends on the moment.
-    const auto without_stamp = [](const std::string& text) {
-        std::istringstream lines(text);
-        std::string kept;
-        int number = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (++number != 4) kept += line + "\n";
-        }
-        return kept;
-    };
+    // The output file without its date-time stamp (line 4), the one line that depends on the moment.
+    const auto without_stamp = [](const std::string& text) { return test_support::without_line(text, 4); };
     testing_support::write_file("other.dat", sphere_file_text());
     const CallResults first = call("sphere.dat", "first.out", sphere_dmax, 3, 10);
     ASSERT_EQ(first.status, BatchStatus::ok);
