@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "pipeline_steps.hpp"
 #include "vard5/bracket_search.hpp"
-#include "vard5/pipeline_steps.hpp"
 
 namespace vard5 {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "vard5/pipeline_steps.hpp"
-#include "vard5/random_seed.hpp"
+#include "pipeline_steps.hpp"
+#include "random_seed.hpp"
 
 namespace vard5 {
 

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "vard5/slit_collimation.hpp"
-#include "vard5/spot_function.hpp"
+#include "slit_collimation.hpp"
+#include "spot_function.hpp"
 
 namespace vard5 {
 

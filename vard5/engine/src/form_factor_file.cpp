@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "query.hpp"
+#include "system_kinds.hpp"
 #include "util/channel_numbers.hpp"
 #include "util/channels.hpp"
 #include "util/messages.hpp"
 #include "util/record.hpp"
 #include "util/validation.hpp"
-#include "vard5/query.hpp"
-#include "vard5/system_kinds.hpp"
 
 // The form-factor file of the arbitrary polydisperse system: a first record with the number
 // of values, the power of r and the argument step, then the values eight to a line in

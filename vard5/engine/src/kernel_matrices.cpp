@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "pipeline_steps.hpp"
 #include "numerics/basis_function.hpp"
-#include "vard5/pipeline_steps.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "vard5/pipeline_steps.hpp"
+#include "pipeline_steps.hpp"
 
 namespace vard5 {
 

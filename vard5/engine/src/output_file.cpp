@@ -1,4 +1,4 @@
-#include "vard5/output_file.hpp"
+#include "output_file.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "vard5/quadrature.hpp"
+#include "quadrature.hpp"
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "query.hpp"
 #include "query_text.hpp"
 #include "util/record.hpp"
-#include "vard5/query.hpp"
 
 namespace vard5 {
 

@@ -2,11 +2,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "query.hpp"
 #include "query_text.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
-#include "vard5/query.hpp"
 
 namespace vard5 {
 

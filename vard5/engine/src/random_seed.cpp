@@ -1,4 +1,4 @@
-#include "vard5/random_seed.hpp"
+#include "random_seed.hpp"
 
 #include <cstdint>
 #include <random>

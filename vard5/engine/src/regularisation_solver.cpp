@@ -1,4 +1,4 @@
-#include "vard5/regularisation_solver.hpp"
+#include "regularisation_solver.hpp"
 
 #include <algorithm>
 #include <cassert>

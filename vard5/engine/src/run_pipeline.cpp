@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "pipeline_steps.hpp"
 #include "point_checks.hpp"
-#include "vard5/pipeline_steps.hpp"
-#include "vard5/random_seed.hpp"
+#include "random_seed.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

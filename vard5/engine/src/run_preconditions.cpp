@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "extrapolation_count.hpp"
+#include "pipeline_steps.hpp"
 #include "point_checks.hpp"
-#include "vard5/pipeline_steps.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

@@ -1,4 +1,4 @@
-#include "vard5/slit_collimation.hpp"
+#include "slit_collimation.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "kernel_coverage.hpp"
+#include "quadrature.hpp"
 #include "util/record.hpp"
 #include "vard5/constants.hpp"
-#include "vard5/quadrature.hpp"
 
 namespace vard5 {
 

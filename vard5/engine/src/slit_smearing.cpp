@@ -2,9 +2,9 @@
 #include <optional>
 #include <string>
 
+#include "query.hpp"
+#include "smearing_profile.hpp"
 #include "util/validation.hpp"
-#include "vard5/query.hpp"
-#include "vard5/smearing_profile.hpp"
 
 namespace vard5 {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "extrapolation_count.hpp"
-#include "vard5/pipeline_steps.hpp"
+#include "pipeline_steps.hpp"
 
 namespace vard5 {
 

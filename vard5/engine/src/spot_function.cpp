@@ -1,4 +1,4 @@
-#include "vard5/spot_function.hpp"
+#include "spot_function.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,12 @@
 #include <variant>
 
 #include "kernel_coverage.hpp"
+#include "query.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
 #include "util/validation.hpp"
 #include "vard5/constants.hpp"
-#include "vard5/query.hpp"
 
 namespace vard5 {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "vard5/spot_function.hpp"
+#include "spot_function.hpp"
 
 namespace vard5 {
 

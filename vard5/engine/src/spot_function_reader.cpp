@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
+#include "spot_function.hpp"
 #include "numerics/numerical_helpers.hpp"
 #include "util/channel_numbers.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
-#include "vard5/spot_function.hpp"
 
 // Reader of the beam-profile file. Every count, size and step is checked against what it
 // fills before anything is allocated or divided by it; a value the list-directed read

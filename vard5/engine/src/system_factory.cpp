@@ -1,6 +1,6 @@
 #include <cassert>
 
-#include "vard5/system_kinds.hpp"
+#include "system_kinds.hpp"
 
 namespace vard5 {
 

@@ -1,4 +1,4 @@
-#include "vard5/system_kinds.hpp"
+#include "system_kinds.hpp"
 
 #include <algorithm>
 #include <cmath>

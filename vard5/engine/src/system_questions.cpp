@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
+#include "query.hpp"
+#include "system_kinds.hpp"
 #include "util/validation.hpp"
-#include "vard5/query.hpp"
-#include "vard5/system_kinds.hpp"
 
 // The console questions for the size range of each kind and its extra parameter.
 

@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "system_kinds.hpp"
 #include "numerics/basis_function.hpp"
 #include "numerics/numerical_helpers.hpp"
 #include "vard5/constants.hpp"
-#include "vard5/system_kinds.hpp"
 
 // Rg and I(0) of every kind: in real space from the moments of p(r), in reciprocal space
 // from a Guinier line through the intensities at small s. The kinds differ only in their

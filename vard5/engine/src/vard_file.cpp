@@ -9,11 +9,11 @@
 #include <limits>
 #include <vector>
 
+#include "curve_reader.hpp"
+#include "output_file.hpp"
 #include "util/channel_numbers.hpp"
 #include "util/channels.hpp"
 #include "util/text.hpp"
-#include "vard5/curve_reader.hpp"
-#include "vard5/output_file.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

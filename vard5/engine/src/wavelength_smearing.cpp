@@ -1,11 +1,11 @@
 #include <cmath>
 #include <string>
 
+#include "query.hpp"
+#include "smearing_profile.hpp"
 #include "numerics/smearing.hpp"
 #include "util/validation.hpp"
 #include "vard5/constants.hpp"
-#include "vard5/query.hpp"
-#include "vard5/smearing_profile.hpp"
 
 namespace vard5 {
 

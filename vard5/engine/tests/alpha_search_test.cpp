@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vard5/pipeline_steps.hpp"
+#include "pipeline_steps.hpp"
 
 namespace vard5 {
 namespace {

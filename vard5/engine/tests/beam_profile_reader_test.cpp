@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "smearing_systems.hpp"
+#include "spot_function.hpp"
 #include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
-#include "vard5/spot_function.hpp"
 
 namespace vard5 {
 namespace {

@@ -1,4 +1,4 @@
-#include "vard5/curve_reader.hpp"
+#include "curve_reader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "console_answers.hpp"
+#include "system_kinds.hpp"
 #include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
-#include "vard5/system_kinds.hpp"
 
 // The form-factor file of the arbitrary polydisperse system, written by the tests and read
 // back, and refused when it is malformed.

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "numerics/basis_function.hpp"
+#include "pipeline_steps.hpp"
 #include "scripted_setup.hpp"
-#include "vard5/pipeline_steps.hpp"
+#include "numerics/basis_function.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "vard5/pipeline_steps.hpp"
+#include "pipeline_steps.hpp"
 
 namespace vard5 {
 namespace {

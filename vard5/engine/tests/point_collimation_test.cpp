@@ -4,8 +4,8 @@
 #include <limits>
 #include <memory>
 
+#include "system_kinds.hpp"
 #include "vard5/experimental_setup.hpp"
-#include "vard5/system_kinds.hpp"
 
 namespace vard5 {
 namespace {

@@ -1,4 +1,4 @@
-#include "vard5/quadrature.hpp"
+#include "quadrature.hpp"
 
 #include <gtest/gtest.h>
 

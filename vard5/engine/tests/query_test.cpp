@@ -1,4 +1,4 @@
-#include "vard5/query.hpp"
+#include "query.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // out as one stacked least-squares system and solved by a QR decomposition in extended
 // precision, its stabiliser built from the first differences over the whole grid.
 
-#include "vard5/regularisation_solver.hpp"
+#include "regularisation_solver.hpp"
 
 #include <gtest/gtest.h>
 

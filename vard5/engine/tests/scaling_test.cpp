@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "pipeline_steps.hpp"
 #include "sphere_problem.hpp"
-#include "vard5/pipeline_steps.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

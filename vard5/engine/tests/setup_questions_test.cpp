@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console_answers.hpp"
+#include "slit_collimation.hpp"
+#include "smearing_profile.hpp"
 #include "smearing_systems.hpp"
+#include "spot_function.hpp"
 #include "test_support/program_run.hpp"
 #include "util/channels.hpp"
-#include "vard5/slit_collimation.hpp"
-#include "vard5/smearing_profile.hpp"
-#include "vard5/spot_function.hpp"
 
 // The setups' and profiles' questions on piped answers, asked in death-test children.
 

@@ -1,4 +1,4 @@
-#include "vard5/slit_collimation.hpp"
+#include "slit_collimation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "smearing_systems.hpp"
+#include "spot_function.hpp"
 #include "util/channels.hpp"
-#include "vard5/spot_function.hpp"
 
 namespace vard5 {
 namespace {

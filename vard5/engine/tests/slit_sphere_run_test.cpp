@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "exact_distributions.hpp"
+#include "slit_collimation.hpp"
 #include "sphere_problem.hpp"
 #include "vard5/run_status.hpp"
-#include "vard5/slit_collimation.hpp"
 #include "vard5/vard_data.hpp"
 
 // A whole run of the engine on a sphere curve measured through a slit: the slit-collimation

@@ -1,4 +1,4 @@
-#include "vard5/smearing_profile.hpp"
+#include "smearing_profile.hpp"
 
 #include <gtest/gtest.h>
 

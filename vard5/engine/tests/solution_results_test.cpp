@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "pipeline_steps.hpp"
 #include "sphere_problem.hpp"
-#include "vard5/pipeline_steps.hpp"
 
 namespace vard5 {
 namespace {

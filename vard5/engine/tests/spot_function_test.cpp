@@ -1,4 +1,4 @@
-#include "vard5/spot_function.hpp"
+#include "spot_function.hpp"
 
 #include <gtest/gtest.h>
 

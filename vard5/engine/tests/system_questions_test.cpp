@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console_answers.hpp"
-#include "vard5/system_kinds.hpp"
+#include "system_kinds.hpp"
 
 // Every kind's questions for its size range and extra parameter, answered from a file.
 

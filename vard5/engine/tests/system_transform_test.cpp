@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "exact_distributions.hpp"
-#include "vard5/system_kinds.hpp"
+#include "system_kinds.hpp"
 
 // Every system type turns a known distribution into its intensity, and gives back Rg and
 // I(0) from the distribution and from the intensities at small s.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "system_kinds.hpp"
 #include "vard5/constants.hpp"
-#include "vard5/system_kinds.hpp"
 
 namespace vard5 {
 namespace {

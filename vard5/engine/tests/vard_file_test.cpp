@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "output_file.hpp"
 #include "sphere_problem.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/text_shape.hpp"
-#include "vard5/output_file.hpp"
 #include "vard5/run_status.hpp"
 
 namespace vard5 {

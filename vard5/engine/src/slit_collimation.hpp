@@ -1,7 +1,7 @@
 #pragma once
 
+#include "smearing_profile.hpp"
 #include "vard5/experimental_setup.hpp"
-#include "vard5/smearing_profile.hpp"
 
 // Slit collimation: the system's kernel smeared by a slit-width profile along s, a
 // slit-height profile across it and a spread of wavelengths, in any combination. Every

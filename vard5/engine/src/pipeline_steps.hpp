@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "vard5/regularisation_solver.hpp"
+#include "regularisation_solver.hpp"
 #include "vard5/vard_data.hpp"
 
 // The steps of one run of a problem object, in the order the pipeline takes them.

@@ -5,8 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "smearing_profile.hpp"
 #include "vard5/experimental_setup.hpp"
-#include "vard5/smearing_profile.hpp"
 
 // The spot function: the system's kernel smeared by the two-dimensional profile of the
 // primary beam, an n x n image read from a beam-profile file, and by a distribution of
