@@ -115,6 +115,8 @@ struct FallbackCase {
     const char* contents;
 };
 
+void PrintTo(const FallbackCase& c, std::ostream* out) { *out << c.name; }
+
 class PointBeamFallback : public BeamFile, public testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(PointBeamFallback, GivesAPointBeamAndLeavesTheWavelengthsAlone) {
@@ -203,6 +205,8 @@ struct RefusalCase {
     const char* contents;
     const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedFile : public BeamFile, public testing::WithParamInterface<RefusalCase> {};
 

@@ -66,6 +66,8 @@ struct NoisyCurve {
     double (*sigma)(double true_intensity);
 };
 
+void PrintTo(const NoisyCurve& c, std::ostream* out) { *out << c.name; }
+
 double sphere_like(double s) { return 1000.0 * std::exp(-(20.0 * s) * (20.0 * s) / 3.0) + 5.0; }
 double slow_wave(double s) { return 100.0 + 50.0 * std::cos(4.0 * s); }
 
@@ -435,6 +437,8 @@ struct JoinCase {
     int n, nmax, group, count;
 };
 
+void PrintTo(const JoinCase& c, std::ostream* out) { *out << c.n << " points, at most " << c.nmax; }
+
 class JoiptsCounts : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(JoiptsCounts, GroupsConsecutivePoints) {
@@ -481,7 +485,10 @@ INSTANTIATE_TEST_SUITE_P(Table, JoiptsCounts,
                          testing::Values(JoinCase{1000, 512, 2, 500}, JoinCase{1025, 512, 3, 342},
                                          JoinCase{512, 512, 1, 512}, JoinCase{0, 512, 1, 0}, JoinCase{1, 1, 1, 1},
                                          JoinCase{2, 1, 2, 1}, JoinCase{3, 2, 2, 2}, JoinCase{5, 2, 3, 2},
-                                         JoinCase{5000, 256, 20, 250}, JoinCase{5000, 512, 10, 500}));
+                                         JoinCase{5000, 256, 20, 250}, JoinCase{5000, 512, 10, 500}),
+                         [](const testing::TestParamInfo<JoinCase>& info) {
+                             return std::to_string(info.param.n) + "_points_at_most_" + std::to_string(info.param.nmax);
+                         });
 
 TEST(Joipts, LastGroupOfTheUnevenCaseAveragesTwoPoints) {
     std::vector<double> s(1025), intensity(1025), err(1025, 1.0);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "end_conditions_printer.hpp"
 #include "kernel_test_tables.hpp"
 #include "numerics/beam_profile.hpp"
 #include "numerics/kernel.hpp"
@@ -51,6 +52,8 @@ struct EndCase {
     double row_sum_in_steps;
 };
 
+void PrintTo(const EndCase& c, std::ostream* out) { PrintTo(c.zero, out); }
+
 class EndConditionColumns : public testing::TestWithParam<EndCase> {};
 
 // K0 = 1 everywhere: every element is the trapezoid weight of its knot times the spacing.
@@ -77,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(EveryEnd, EndConditionColumns,
                          testing::Values(EndCase{{1, 1}, 51, 0.5, 0.5, 50.0},
                                          EndCase{{2, 2}, 49, 1.0, 1.0, 49.0},
                                          EndCase{{1, 2}, 50, 0.5, 1.0, 49.5},
-                                         EndCase{{2, 1}, 50, 1.0, 0.5, 49.5}));
+                                         EndCase{{2, 1}, 50, 1.0, 0.5, 49.5}),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                             return end_conditions_name(info.param.zero);
+                         });
 
 TEST(DesignMatrix, PowerOfRMultipliesEachColumn) {
     const BasisFunctionTable plain = make_table(gaussian, 20.0);

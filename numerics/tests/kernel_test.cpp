@@ -164,6 +164,11 @@ struct SmearingCase {
     double tolerance;
 };
 
+void PrintTo(const SmearingCase& c, std::ostream* out) {
+    *out << "type " << c.ismear << ":" << (c.smearing.wavelength ? " wavelength" : "")
+         << (c.smearing.height ? " height" : "") << (c.smearing.width ? " width" : "");
+}
+
 class SmearedGaussian : public testing::TestWithParam<SmearingCase> {};
 
 // K0 = exp(-(x/scale)^2) and r = scale give exp(-s^2) for every scale; scale 100 drives

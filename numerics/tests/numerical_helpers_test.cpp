@@ -6,7 +6,10 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "test_support/case_text.hpp"
 
 namespace {
 
@@ -49,6 +52,8 @@ struct TieCase {
     std::vector<double> companion_order;  // input positions of the sorted elements
 };
 
+void PrintTo(const TieCase& tc, std::ostream* out) { *out << "keys " << test_support::exact(tc.keys); }
+
 class Sort3Ties : public testing::TestWithParam<TieCase> {};
 
 TEST_P(Sort3Ties, EqualKeysLeaveInHeapsortOrder) {
@@ -68,7 +73,12 @@ TEST_P(Sort3Ties, EqualKeysLeaveInHeapsortOrder) {
 INSTANTIATE_TEST_SUITE_P(Cases, Sort3Ties,
                          testing::Values(TieCase{{1, 1, 1}, {1, 1, 1}, {1, 2, 0}},
                                          TieCase{{2, 1, 2, 1}, {1, 1, 2, 2}, {1, 3, 2, 0}},
-                                         TieCase{{5, 5}, {5, 5}, {1, 0}}));
+                                         TieCase{{5, 5}, {5, 5}, {1, 0}}),
+                         [](const testing::TestParamInfo<TieCase>& info) {
+                             std::string name = "keys";
+                             for (const double key : info.param.keys) name += "_" + test_support::as_name(key);
+                             return name;
+                         });
 
 TEST(Sort3, RandomKeysWithManyTiesKeepTriplesTogether) {
     std::mt19937 generator(12345);
@@ -153,6 +163,8 @@ struct SiCase {
     double si;  // reference value of Si(x)
 };
 
+void PrintTo(const SiCase& c, std::ostream* out) { *out << "x " << test_support::exact(c.x); }
+
 // The power series below 1 is exact to rounding; from 1 on, the short rational forms of
 // the auxiliary functions give Si to within 2e-4 (the largest error, 1.8e-4, is near 6.7).
 double siint_tolerance(double x) { return x < 1.0 ? 2e-16 : 2e-4; }
@@ -171,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SiintValues,
                                          SiCase{1.5, 1.32468353117211968037}, SiCase{2.0, 1.60541297680269484858},
                                          SiCase{5.0, 1.54993124494467413727}, SiCase{10.0, 1.65834759421887404933},
                                          SiCase{20.0, 1.54824170104343984016},
-                                         SiCase{100.0, 1.56222546688905629335}));
+                                         SiCase{100.0, 1.56222546688905629335}),
+                         [](const testing::TestParamInfo<SiCase>& info) {
+                             return "x_" + test_support::as_name(info.param.x);
+                         });
 
 TEST(Siint, OneTakesTheRationalForm) {
     // The series would give Si(1) to rounding; the rational form is off by 2.1e-8 there.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace numerics {
@@ -54,6 +55,8 @@ struct JobCase {
     double forward_factor;
 };
 
+void PrintTo(const JobCase& c, std::ostream* out) { *out << "job " << c.job << ", power " << c.power; }
+
 class FactorsBySystemType : public testing::TestWithParam<JobCase> {};
 
 // p = 1 on r = 1, 2, 3 (spacing 1): with power m the sums are
@@ -76,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(EveryType, FactorsBySystemType,
                                          JobCase{3, 0, 0.5, 3.1416f}, JobCase{4, 0, 0.5, 6.2832f},
                                          JobCase{5, 1, 1.0 / 12, 1.0}, JobCase{6, 2, 1.0, 12.5664f},
                                          JobCase{6, 4, 1.0, 1.3963f}, JobCase{6, 0, 1.0, 1.0},
-                                         JobCase{7, 0, 0.5, 1.0}));
+                                         JobCase{7, 0, 0.5, 1.0}),
+                         [](const testing::TestParamInfo<JobCase>& info) {
+                             const JobCase& c = info.param;
+                             return "job_" + std::to_string(c.job) + "_power_" + std::to_string(c.power);
+                         });
 
 TEST(Rgyri0, FormFactorTypeLeavesTheResultsAlone) {
     const std::vector<double> r = knots(0.0, 10.0, 11);

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "end_conditions_printer.hpp"
+
 namespace numerics {
 namespace {
 
@@ -36,6 +38,8 @@ struct StabiliserCase {
     double last;
 };
 
+void PrintTo(const StabiliserCase& c, std::ostream* out) { PrintTo(c.zero, out); }
+
 class Stabiliser : public testing::TestWithParam<StabiliserCase> {};
 
 TEST_P(Stabiliser, EndElementsFollowTheEndConditions) {
@@ -51,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(EveryEnd, Stabiliser,
                          testing::Values(StabiliserCase{{1, 1}, 4.0, 4.0},
                                          StabiliserCase{{2, 2}, 7.0, 7.0},
                                          StabiliserCase{{1, 2}, 4.0, 7.0},
-                                         StabiliserCase{{2, 1}, 7.0, 4.0}));
+                                         StabiliserCase{{2, 1}, 7.0, 4.0}),
+                         [](const testing::TestParamInfo<StabiliserCase>& info) {
+                             return end_conditions_name(info.param.zero);
+                         });
 
 TEST(Stabiliser, SingleKnotWithBothEndsFreeHasDiagonalCPlusOne) {
     std::vector<double> diagonal(1);
@@ -131,6 +138,8 @@ struct ReductionShape {
     int m;
 };
 
+void PrintTo(const ReductionShape& shape, std::ostream* out) { *out << shape.m << " x " << shape.n; }
+
 class Bidiagonalisation : public testing::TestWithParam<ReductionShape> {};
 
 TEST_P(Bidiagonalisation, ReflectionsTakeTheMatrixToB) {
@@ -155,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Bidiagonalisation,
                          testing::Values(ReductionShape{1, 1}, ReductionShape{1, 4},
                                          ReductionShape{2, 2}, ReductionShape{2, 5},
                                          ReductionShape{3, 3}, ReductionShape{6, 6},
-                                         ReductionShape{7, 12}, ReductionShape{20, 45}));
+                                         ReductionShape{7, 12}, ReductionShape{20, 45}),
+                         [](const testing::TestParamInfo<ReductionShape>& info) {
+                             return std::to_string(info.param.m) + "x" + std::to_string(info.param.n);
+                         });
 
 TEST(Bidiagonalisation, ColumnAlreadyReducedGivesAZeroReflectionThatChangesNothing) {
     // Column 0 is (3, 0, 0, 0): its reflection vector is zero, d(0) = 3, and neither column 1

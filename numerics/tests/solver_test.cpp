@@ -10,7 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "end_conditions_printer.hpp"
 #include "numerics/weighting.hpp"
+#include "test_support/case_text.hpp"
 
 namespace numerics {
 namespace {
@@ -126,6 +128,11 @@ TEST(SolverWorkspaceLength, IsNTimesMPlusTenPlusTwoM) {
 // (end conditions, stabiliser weight q, alpha)
 using ReferenceCase = std::tuple<EndConditions, double, double>;
 
+std::string reference_case_name(const testing::TestParamInfo<ReferenceCase>& info) {
+    const auto& [zero, q, alpha] = info.param;
+    return end_conditions_name(zero) + "_q_" + test_support::as_name(q) + "_alpha_" + test_support::as_name(alpha);
+}
+
 class SolverAgainstDenseReference : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(SolverAgainstDenseReference, SolutionAndMisfitAgreeToOnePartInABillion) {
@@ -151,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(EndsWeightsAndAlphas, SolverAgainstDenseReference,
                          testing::Combine(testing::Values(EndConditions{1, 1}, EndConditions{1, 2},
                                                           EndConditions{2, 1}, EndConditions{2, 2}),
                                           testing::Values(0.0, 1.0, 1e9),
-                                          testing::Values(1e-4, 0.1, 100.0)));
+                                          testing::Values(1e-4, 0.1, 100.0)),
+                         reference_case_name);
 
 TEST(Solver, CappedDifferenceWeightEqualsTheCapItself) {
     // hr = 0.7: q = 1e9 gives q / hr^2 > 1e6, the same problem as q = 1e6 * hr^2.
@@ -271,6 +279,8 @@ struct StaleCase {
     int n;
     int m;
 };
+
+void PrintTo(const StaleCase& c, std::ostream* out) { *out << c.name; }
 
 class CheapCallWithoutReduction : public testing::TestWithParam<StaleCase> {};
 

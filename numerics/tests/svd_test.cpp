@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace numerics {
@@ -22,6 +23,8 @@ struct Shape {
     int m;
     int n;
 };
+
+void PrintTo(const Shape& shape, std::ostream* out) { *out << shape.m << " x " << shape.n; }
 
 class SvdShapes : public testing::TestWithParam<Shape> {};
 
@@ -60,7 +63,10 @@ TEST_P(SvdShapes, FactorsRebuildTheMatrixWithOrthonormalColumnsAndOrderedValues)
 
 INSTANTIATE_TEST_SUITE_P(SquareAndTall, SvdShapes,
                          testing::Values(Shape{1, 1}, Shape{2, 2}, Shape{5, 5}, Shape{7, 3},
-                                         Shape{40, 40}));
+                                         Shape{40, 40}),
+                         [](const testing::TestParamInfo<Shape>& info) {
+                             return std::to_string(info.param.m) + "x" + std::to_string(info.param.n);
+                         });
 
 TEST(Svbksb, SolvesANonSingularSystem) {
     const int n = 6;

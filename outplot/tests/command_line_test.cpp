@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "outplot/command_line.hpp"
+#include "test_support/case_text.hpp"
 
 namespace outplot {
 namespace {
@@ -18,6 +19,17 @@ struct CommandLineCase {
     std::string line;              // rebuilt line
     std::vector<std::string> words;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* out) { *out << test_support::quoted(c.raw); }
+
+// The arguments after the program name, two underscores between them.
+std::string arguments_name(const testing::TestParamInfo<CommandLineCase>& info) {
+    const std::vector<std::string>& raw = info.param.raw;
+    if (raw.size() < 2) return "no_arguments";
+    std::string name = test_support::as_name(raw[1]);
+    for (std::size_t i = 2; i < raw.size(); ++i) name += "__" + test_support::as_name(raw[i]);
+    return name;
+}
 
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 
@@ -49,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineCase{{"outplot", "\"a b\","}, "'a b'", {"a b"}},
         // "=" links its neighbours, double quotes enclose a word.
         CommandLineCase{{"outplot", "x", "=", "y", "\"p q\"z"}, "x = y '\"p q\"z'", {"x=y", "\"p q\"z"}},
-        CommandLineCase{{"outplot", "\"p,q\"", "'r,s'"}, "p,q 'r,s'", {"p", "q", "r,s"}}));
+        CommandLineCase{{"outplot", "\"p,q\"", "'r,s'"}, "p,q 'r,s'", {"p", "q", "r,s"}}),
+    arguments_name);
 
 TEST(CommandLine, CutsTheLineToTheText) {
     set_raw_arguments({"outplot", "lyz.out", "/K"});
@@ -83,6 +96,14 @@ struct ArgumentStatusCase {
     int status;
 };
 
+void PrintTo(const ArgumentStatusCase& c, std::ostream* out) {
+    *out << "argument " << c.i << " into " << c.length << " characters";
+}
+
+std::string length_and_argument(const testing::TestParamInfo<ArgumentStatusCase>& info) {
+    return "length_" + test_support::as_name(info.param.length) + "_argument_" + test_support::as_name(info.param.i);
+}
+
 class ArgumentStatus : public testing::TestWithParam<ArgumentStatusCase> {};
 
 TEST_P(ArgumentStatus, ReportsRangeAndEmptiness) {
@@ -99,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ArgumentStatus,
                          testing::Values(ArgumentStatusCase{8, 1, "", 1}, ArgumentStatusCase{8, 2, "lyz.out", 0},
                                          ArgumentStatusCase{3, 2, "lyz", 0}, ArgumentStatusCase{8, 3, "/K", 0},
                                          ArgumentStatusCase{8, 4, "", -1}, ArgumentStatusCase{8, -1, "", -1},
-                                         ArgumentStatusCase{0, 2, "", -2}, ArgumentStatusCase{8, 0, "outplot", 0}));
+                                         ArgumentStatusCase{0, 2, "", -2}, ArgumentStatusCase{8, 0, "outplot", 0}),
+                         length_and_argument);
 
 class RawArgumentStatus : public testing::TestWithParam<ArgumentStatusCase> {};
 
@@ -116,7 +138,8 @@ TEST_P(RawArgumentStatus, ReportsRangeAndEmptiness) {
 INSTANTIATE_TEST_SUITE_P(Cases, RawArgumentStatus,
                          testing::Values(ArgumentStatusCase{8, 1, "", 1}, ArgumentStatusCase{16, 2, "my data.out", 0},
                                          ArgumentStatusCase{8, 3, "a", 0}, ArgumentStatusCase{8, 4, "", -1},
-                                         ArgumentStatusCase{8, -1, "", -1}, ArgumentStatusCase{0, 1, "", -2}));
+                                         ArgumentStatusCase{8, -1, "", -1}, ArgumentStatusCase{0, 1, "", -2}),
+                         length_and_argument);
 
 TEST(CommandLine, WithoutArgumentsHandedOver) {
     set_raw_arguments(std::vector<std::string>{});

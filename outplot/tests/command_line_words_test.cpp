@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "outplot/command_line.hpp"
+#include "test_support/case_text.hpp"
 
 namespace outplot {
 namespace {
@@ -21,6 +22,11 @@ struct CountCase {
     std::string delimiters, boundaries, linkers;
     int count;
 };
+
+void PrintTo(const CountCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.line) << ", delimiters " << test_support::quoted(c.delimiters) << ", boundaries "
+         << test_support::quoted(c.boundaries) << ", linkers " << test_support::quoted(c.linkers);
+}
 
 class WordCount : public testing::TestWithParam<CountCase> {};
 
@@ -38,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, WordCount,
                                          CountCase{"     ", " ,", "''\"\"", "=", 0},
                                          CountCase{"a 'b c", " ,", "''\"\"", "=", 0},   // unmatched quote
                                          CountCase{"= a", " ,", "''\"\"", "=", 0},      // linker with nothing left
-                                         CountCase{"a:b:c", ":", " ", " ", 3}));
+                                         CountCase{"a:b:c", ":", " ", " ", 3}),
+                         [](const testing::TestParamInfo<CountCase>& info) {
+                             return test_support::as_name(info.param.line);
+                         });
 
 TEST(WordAccess, TakesWordsOneByOne) {
     const std::string line = "  Reciprocal space: Rg =   12.5 ,x";
@@ -108,6 +117,10 @@ struct UnquoteCase {
     int length;
 };
 
+void PrintTo(const UnquoteCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << ", quotes " << test_support::quoted(c.set);
+}
+
 class Unquote : public testing::TestWithParam<UnquoteCase> {};
 
 TEST_P(Unquote, RemovesOnePair) {
@@ -129,7 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                     UnquoteCase{" ''  ", "''", "     ", '\'', 0},    // nothing inside
                     UnquoteCase{" ' ", "''", " ' ", ' ', 2},          // one character alone
                     UnquoteCase{",a,", ",", "a  ", ',', 1}, UnquoteCase{"'a'", "   ", "'a'", ' ', 77},
-                    UnquoteCase{"    ", "''", "    ", ' ', 0}));
+                    UnquoteCase{"    ", "''", "    ", ' ', 0}),
+    [](const testing::TestParamInfo<UnquoteCase>& info) { return test_support::as_name(info.param.text); });
 
 struct EnclosedCase {
     std::string text;
@@ -137,6 +151,10 @@ struct EnclosedCase {
     int case_mode;
     bool enclosed;
 };
+
+void PrintTo(const EnclosedCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << ", ends " << test_support::quoted(c.set) << ", case mode " << c.case_mode;
+}
 
 class Enclosed : public testing::TestWithParam<EnclosedCase> {};
 
@@ -153,13 +171,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, Enclosed,
                          testing::Values(EnclosedCase{" 'x' ", "'\"", 0, true}, EnclosedCase{"'x\"", "'\"", 0, false},
                                          EnclosedCase{"'", "'", 0, false}, EnclosedCase{"axA", "A", 1, true},
                                          EnclosedCase{"axA", "A", 0, false}, EnclosedCase{"", "'", 0, false},
-                                         EnclosedCase{"x'", "'", 0, false}));
+                                         EnclosedCase{"x'", "'", 0, false}),
+                         [](const testing::TestParamInfo<EnclosedCase>& info) {
+                             return test_support::as_name(info.param.text) + "_case_mode_" +
+                                    test_support::as_name(info.param.case_mode);
+                         });
 
 struct JustifyCase {
     std::string text;
     std::string result;
     int length;
 };
+
+void PrintTo(const JustifyCase& c, std::ostream* out) { *out << test_support::quoted(c.text); }
 
 class LeftJustify : public testing::TestWithParam<JustifyCase> {};
 
@@ -175,7 +199,10 @@ TEST_P(LeftJustify, MovesTextLeft) {
 INSTANTIATE_TEST_SUITE_P(Cases, LeftJustify,
                          testing::Values(JustifyCase{"   a  B ", "a  B    ", 4}, JustifyCase{"ab", "ab", 2},
                                          JustifyCase{"    ", "    ", 0}, JustifyCase{"", "", 0},
-                                         JustifyCase{" ", " ", 0}, JustifyCase{"x", "x", 1}));
+                                         JustifyCase{" ", " ", 0}, JustifyCase{"x", "x", 1}),
+                         [](const testing::TestParamInfo<JustifyCase>& info) {
+                             return test_support::as_name(info.param.text);
+                         });
 
 }  // namespace
 }  // namespace outplot
@@ -189,6 +216,8 @@ struct FirstCallCase {
     bool tnw3;
     std::string message;
 };
+
+void PrintTo(const FirstCallCase& c, std::ostream* out) { *out << (c.tnw3 ? "R02TNW3" : "R02GEL0"); }
 
 class WordAccessDeathTest : public testing::TestWithParam<FirstCallCase> {};
 
@@ -219,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FirstCallCase{true, "^ R02TNW3 --W- \"saveTTW\\(1\\)\" must be set to 1 at the first call\n"
                                         "              with the given line. Corrected.\n\\[b       \\]$"},
                     FirstCallCase{false, "^ R02GEL0 --W- \"saveTTW\\(1\\)\" must be set to 1 at the first call\n"
-                                         "              with the given line. Corrected.\n\\[b       \\]$"}));
+                                         "              with the given line. Corrected.\n\\[b       \\]$"}),
+    [](const testing::TestParamInfo<FirstCallCase>& info) { return info.param.tnw3 ? "R02TNW3" : "R02GEL0"; });
 
 }  // namespace
 }  // namespace outplot

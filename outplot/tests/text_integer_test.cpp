@@ -4,6 +4,7 @@
 #include <string>
 
 #include "outplot/text.hpp"
+#include "test_support/case_text.hpp"
 
 namespace outplot {
 namespace {
@@ -13,6 +14,8 @@ struct IntegerCase {
     int value;   // compared only when status >= 0
     int status;
 };
+
+void PrintTo(const IntegerCase& c, std::ostream* out) { *out << test_support::quoted(c.text); }
 
 class TextToInteger : public testing::TestWithParam<IntegerCase> {};
 
@@ -43,12 +46,15 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"-2147483647", -2147483647, 0}, IntegerCase{"1.2.3", 0, -1},
                     IntegerCase{"e5x", 0, -1},
                     // Only the first 32 characters are looked at.
-                    IntegerCase{std::string(31, ' ') + "7" + "9", 7, 0}));
+                    IntegerCase{std::string(31, ' ') + "7" + "9", 7, 0}),
+    [](const testing::TestParamInfo<IntegerCase>& info) { return test_support::as_name(info.param.text); });
 
 struct MessageCase {
     std::string text;
     std::string line;  // expected console output with the message switch on
 };
+
+void PrintTo(const MessageCase& c, std::ostream* out) { *out << test_support::quoted(c.text); }
 
 class TextToIntegerMessages : public testing::TestWithParam<MessageCase> {};
 
@@ -72,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MessageCase{"2147483648", " R02C2I1 --E- Integer overflow at \"2147483648\".\n"},
                     MessageCase{"12345678901", " R02C2I1 --E- Too many significant digits in \"12345678901\".\n"},
                     // A real form that does not convert fails silently.
-                    MessageCase{"1.e.", ""}));
+                    MessageCase{"1.e.", ""}),
+    [](const testing::TestParamInfo<MessageCase>& info) { return test_support::as_name(info.param.text); });
 
 TEST(TextToIntegerMessages, LineIsCutTo79Characters) {
     int status = -11;
@@ -88,6 +95,8 @@ struct IntegerPartCase {
     double whole;
     int status;
 };
+
+void PrintTo(const IntegerPartCase& c, std::ostream* out) { *out << test_support::exact(c.x); }
 
 class IntegerPart : public testing::TestWithParam<IntegerPartCase> {};
 
@@ -105,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, IntegerPart,
                                          IntegerPartCase{std::nextafter(3.0, 0.0), 3.0, 0},
                                          IntegerPartCase{-std::nextafter(3.0, 0.0), -3.0, 0},
                                          IntegerPartCase{1e8 + 0.5, 1e8, 0}, IntegerPartCase{1e20, 1e20, -1},
-                                         IntegerPartCase{-1e20, -1e20, -1}));
+                                         IntegerPartCase{-1e20, -1e20, -1}),
+                         [](const testing::TestParamInfo<IntegerPartCase>& info) {
+                             return test_support::as_name(info.param.x);
+                         });
 
 }  // namespace
 }  // namespace outplot

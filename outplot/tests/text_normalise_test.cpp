@@ -3,6 +3,7 @@
 #include <string>
 
 #include "outplot/text.hpp"
+#include "test_support/case_text.hpp"
 
 namespace outplot {
 namespace {
@@ -13,6 +14,18 @@ struct NormCase {
     std::string result;
     int length;
 };
+
+void PrintTo(const NormCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << " from " << c.first << " to " << c.last << ", inner blanks " << c.inner
+         << ", case mode " << c.case_mode;
+}
+
+std::string text_and_mode(const testing::TestParamInfo<NormCase>& info) {
+    const NormCase& c = info.param;
+    return test_support::as_name(c.text) + "_from_" + test_support::as_name(c.first) + "_to_" +
+           test_support::as_name(c.last) + "_inner_" + test_support::as_name(c.inner) + "_case_mode_" +
+           test_support::as_name(c.case_mode);
+}
 
 class Normalise : public testing::TestWithParam<NormCase> {};
 
@@ -45,13 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
         NormCase{"     ", 0, 0, 0, 0, "     ", 0},
         NormCase{" ", -1, -1, 1, 0, " ", 0},
         NormCase{" ", 0, 0, 0, 0, " ", 1},
-        NormCase{"a", -1, -1, 1, 1, "A", 1}));
+        NormCase{"a", -1, -1, 1, 1, "A", 1}),
+    text_and_mode);
 
 struct FcisCase {
     std::string text;
     std::string set;
     bool expected;
 };
+
+void PrintTo(const FcisCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << ", set " << test_support::quoted(c.set);
+}
 
 class FirstCharacterInSet : public testing::TestWithParam<FcisCase> {};
 
@@ -64,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirstCharacterInSet,
                          testing::Values(FcisCase{"   /K", "/-", true}, FcisCase{"-p", "/-", true},
                                          FcisCase{"lyz.out", "/-", false}, FcisCase{"    ", "/-", false},
                                          FcisCase{"", "/-", false}, FcisCase{"x/", "/-", false},
-                                         FcisCase{"/K", "    ", false}));
+                                         FcisCase{"/K", "    ", false}),
+                         [](const testing::TestParamInfo<FcisCase>& info) {
+                             const FcisCase& c = info.param;
+                             return test_support::as_name(c.text) + "_in_" + test_support::as_name(c.set);
+                         });
 
 }  // namespace
 }  // namespace outplot

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "outplot/text.hpp"
+#include "test_support/case_text.hpp"
 
 namespace outplot {
 namespace {
@@ -14,6 +15,10 @@ struct TrimCase {
     std::string result;
     int length;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << ", set " << test_support::quoted(c.set) << ", mode " << c.mode;
+}
 
 class Trim : public testing::TestWithParam<TrimCase> {};
 
@@ -35,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{",a,b,,", ",", 9, "ab    ", 2}, TrimCase{",,a,b,", ",", -3, "a,b,  ", 4},
                     TrimCase{",a,b,,", ",", -4, ",a,b  ", 4}, TrimCase{",a,b,,", ",", -6, ",a,b, ", 5},
                     TrimCase{"abc", ",", -1, "abc", 3}, TrimCase{"   ", ",", -1, "   ", 0},
-                    TrimCase{",,,", ",", -4, "   ", 0}, TrimCase{"a,b", "  ", -1, "a,b", 3}));
+                    TrimCase{",,,", ",", -4, "   ", 0}, TrimCase{"a,b", "  ", -1, "a,b", 3}),
+    [](const testing::TestParamInfo<TrimCase>& info) {
+        return test_support::as_name(info.param.text) + "_mode_" + test_support::as_name(info.param.mode);
+    });
 
 struct SigcCase {
     std::string text;
@@ -44,6 +52,10 @@ struct SigcCase {
     char character;
     int position;
 };
+
+void PrintTo(const SigcCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << ", end '" << c.mode << "', case mode " << c.case_mode;
+}
 
 class SignificantCharacter : public testing::TestWithParam<SigcCase> {};
 
@@ -59,7 +71,12 @@ TEST_P(SignificantCharacter, FindsAnEnd) {
 INSTANTIATE_TEST_SUITE_P(Cases, SignificantCharacter,
                          testing::Values(SigcCase{"  ab c  ", 'L', 0, 'a', 3}, SigcCase{"  ab c  ", 'R', 1, 'C', 6},
                                          SigcCase{"  ab c  ", 'r', 0, 'c', 6}, SigcCase{"  ab c  ", 'x', 1, 'A', 3},
-                                         SigcCase{"    ", 'R', 1, ' ', 0}, SigcCase{"", 'L', 0, ' ', 0}));
+                                         SigcCase{"    ", 'R', 1, ' ', 0}, SigcCase{"", 'L', 0, ' ', 0}),
+                         [](const testing::TestParamInfo<SigcCase>& info) {
+                             return test_support::as_name(info.param.text) + "_end_" +
+                                    test_support::as_name(std::string(1, info.param.mode)) + "_case_mode_" +
+                                    test_support::as_name(info.param.case_mode);
+                         });
 
 struct FlscCase {
     std::string text;
@@ -67,6 +84,10 @@ struct FlscCase {
     char first, last;
     int first_position, last_position;
 };
+
+void PrintTo(const FlscCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text) << ", case mode " << c.case_mode;
+}
 
 class FirstAndLast : public testing::TestWithParam<FlscCase> {};
 
@@ -85,13 +106,21 @@ TEST_P(FirstAndLast, FindsBothEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstAndLast,
                          testing::Values(FlscCase{" 'a b' ", 0, '\'', '\'', 2, 6}, FlscCase{" ab ", 1, 'A', 'B', 2, 3},
-                                         FlscCase{"  x ", 1, 'X', 'X', 3, 3}, FlscCase{"   ", 1, ' ', ' ', 0, 0}));
+                                         FlscCase{"  x ", 1, 'X', 'X', 3, 3}, FlscCase{"   ", 1, ' ', ' ', 0, 0}),
+                         [](const testing::TestParamInfo<FlscCase>& info) {
+                             return test_support::as_name(info.param.text) + "_case_mode_" +
+                                    test_support::as_name(info.param.case_mode);
+                         });
 
 struct CeqCase {
     std::string text1, text2;
     int case_mode;
     bool equal;
 };
+
+void PrintTo(const CeqCase& c, std::ostream* out) {
+    *out << test_support::quoted(c.text1) << " and " << test_support::quoted(c.text2) << ", case mode " << c.case_mode;
+}
 
 class CompareTexts : public testing::TestWithParam<CeqCase> {};
 
@@ -104,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CompareTexts,
                          testing::Values(CeqCase{"vard", "VARD", 1, true}, CeqCase{"vard", "VARD", 0, false},
                                          CeqCase{"vard", "VARD", -1, true}, CeqCase{"   ", "", 0, true},
                                          CeqCase{"", "", 1, true}, CeqCase{"ab  ", "ab", 0, true},
-                                         CeqCase{"ab", "abc", 0, false}, CeqCase{" ab", "ab ", 0, false}));
+                                         CeqCase{"ab", "abc", 0, false}, CeqCase{" ab", "ab ", 0, false}),
+                         [](const testing::TestParamInfo<CeqCase>& info) {
+                             return test_support::as_name(info.param.text1) + "_and_" +
+                                    test_support::as_name(info.param.text2) + "_case_mode_" +
+                                    test_support::as_name(info.param.case_mode);
+                         });
 
 }  // namespace
 }  // namespace outplot

@@ -22,6 +22,8 @@ struct ScanCase {
     std::string format_name;
 };
 
+void PrintTo(const ScanCase& c, std::ostream* out) { *out << c.name; }
+
 class TolmarScanArguments : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(TolmarScanArguments, MatchesOptionsAndCollectsDataFiles) {

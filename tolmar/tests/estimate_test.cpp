@@ -260,6 +260,8 @@ struct RepeatedPoint {
     int copies;
 };
 
+void PrintTo(const RepeatedPoint& c, std::ostream* out) { *out << c.name; }
+
 class TolmarRepeatedPoint : public ::testing::TestWithParam<RepeatedPoint> {};
 
 TEST_P(TolmarRepeatedPoint, GivesNoRadiusOfGyration) {

@@ -84,6 +84,8 @@ struct FileCase {
     int code;
 };
 
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
 class TolmarEstimateFile : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(TolmarEstimateFile, GivesTheCodeOfTheFirstStepThatFails) {

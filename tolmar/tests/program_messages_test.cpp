@@ -79,6 +79,8 @@ struct Case {
     std::string err;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class TolmarProgramCases : public TolmarProgram, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(TolmarProgramCases, AnswerExactly) {
@@ -265,6 +267,8 @@ struct WriteFailure {
     int status;
     std::string err;
 };
+
+void PrintTo(const WriteFailure& c, std::ostream* out) { *out << c.name; }
 
 class TolmarWriteFailures : public TolmarProgram, public ::testing::WithParamInterface<WriteFailure> {};
 

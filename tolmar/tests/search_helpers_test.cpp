@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "test_support/case_text.hpp"
 #include "tolmar/guinier_search.hpp"
 
 namespace {
@@ -25,6 +27,17 @@ struct CrossingCase {
     std::size_t expected;
 };
 
+void PrintTo(const CrossingCase& c, std::ostream* out) {
+    *out << "ys " << test_support::exact(c.ys) << " from " << c.begin << ", level " << test_support::exact(c.level);
+}
+
+std::string crossing_name(const ::testing::TestParamInfo<CrossingCase>& info) {
+    const CrossingCase& c = info.param;
+    std::string name = "ys";
+    for (const double y : c.ys) name += "_" + test_support::as_name(y);
+    return name + "_from_" + std::to_string(c.begin) + "_level_" + test_support::as_name(c.level);
+}
+
 class TolmarLevelCrossing : public ::testing::TestWithParam<CrossingCase> {};
 
 TEST_P(TolmarLevelCrossing, FindsTheFirstPointNoLongerOnTheStartsSide) {
@@ -44,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CrossingCase{{nan, 9, 1}, 0, 4.0, 0},          // NaN start: itself
                       CrossingCase{{10, 8, nan, 1}, 0, 4.0, 2},      // a NaN is not above the level
                       CrossingCase{{10, 8, 5, 2}, 1, 6.0, 2},        // from a later start
-                      CrossingCase{{10, 8}, 2, 6.0, 2}));            // begin is end
+                      CrossingCase{{10, 8}, 2, 6.0, 2}),             // begin is end
+    crossing_name);
 
 TEST(TolmarDet3, ExpandsByRows) {
     EXPECT_EQ(det3({1, 0, 0, 0, 1, 0, 0, 0, 1}), 1.0);
@@ -104,6 +118,8 @@ struct EndsCase {
     int k;
     bool expected;
 };
+
+void PrintTo(const EndsCase& c, std::ostream* out) { *out << c.name; }
 
 class TolmarEndsChangeSign : public ::testing::TestWithParam<EndsCase> {};
 

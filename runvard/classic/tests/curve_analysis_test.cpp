@@ -4,9 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "runvard/classic_options.hpp"
+#include "test_support/case_text.hpp"
 #include "util/text.hpp"
 
 namespace {
@@ -16,6 +18,15 @@ struct TrimCase {
     int kept;
 };
 
+void PrintTo(const TrimCase& c, std::ostream* out) { *out << "intensities " << test_support::exact(c.intensity); }
+
+std::string intensities_name(const ::testing::TestParamInfo<TrimCase>& info) {
+    if (info.param.intensity.empty()) return "no_intensities";
+    std::string name = "intensities";
+    for (const double value : info.param.intensity) name += "_" + test_support::as_name(value);
+    return name;
+}
+
 class TailTrim : public ::testing::TestWithParam<TrimCase> {};
 
 TEST_P(TailTrim, DropsTheNegativeTail) { EXPECT_EQ(runvard::trimmed_count(GetParam().intensity), GetParam().kept); }
@@ -24,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TailTrim,
                          ::testing::Values(TrimCase{{5, 4, 1, -2, 1}, 3}, TrimCase{{-1, -2, -3}, 0},
                                            TrimCase{{3, 2, 1}, 3}, TrimCase{{3, -1, 2}, 3},
                                            TrimCase{{3, 1, -2}, 2}, TrimCase{{}, 0},
-                                           TrimCase{{3, std::numeric_limits<double>::quiet_NaN(), -1}, 2}));
+                                           TrimCase{{3, std::numeric_limits<double>::quiet_NaN(), -1}, 2}),
+                         intensities_name);
 
 std::vector<double> sphere_points(double radius, int count, std::vector<double>& s) {
     std::vector<double> intensity;
@@ -74,6 +86,8 @@ struct NameCase {
     const char* output;
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << test_support::quoted(c.data); }
+
 class DefaultOutputName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(DefaultOutputName, DropsTheFolderAndFourCharacters) {
@@ -85,6 +99,9 @@ TEST_P(DefaultOutputName, DropsTheFolderAndFourCharacters) {
 INSTANTIATE_TEST_SUITE_P(Cases, DefaultOutputName,
                          ::testing::Values(NameCase{"dir/lyz.dat", "lyz.out"}, NameCase{"sample", "sa.out"},
                                            NameCase{"abc", ".out"}, NameCase{"a\\b\\lyz.dat", "lyz.out"},
-                                           NameCase{"dir/ab", ".out"}, NameCase{"/x/y/curve.txt   ", "curve.out"}));
+                                           NameCase{"dir/ab", ".out"}, NameCase{"/x/y/curve.txt   ", "curve.out"}),
+                         [](const ::testing::TestParamInfo<NameCase>& info) {
+                             return test_support::as_name(info.param.data);
+                         });
 
 }  // namespace

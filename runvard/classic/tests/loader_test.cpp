@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/case_text.hpp"
 #include "util/text.hpp"
 
 namespace {
@@ -157,6 +158,10 @@ struct FailureCase {
     int status;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << (c.text.empty() ? "no file" : test_support::quoted(c.text));
+}
+
 class LoaderFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(LoaderFailures, ReportTheirStatus) {
@@ -176,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderFailures,
                                            FailureCase{"text only\n", runvard::load_no_data_start},
                                            FailureCase{"0.1 10\n0.2 8\n0.3 6 1\n", runvard::load_no_data_start},
                                            // Every row is dropped by the SAS filter.
-                                           FailureCase{"title\n0.1 0 1\n0.2 0 1\n0.3 0 1\n", runvard::load_read_error}));
+                                           FailureCase{"title\n0.1 0 1\n0.2 0 1\n0.3 0 1\n", runvard::load_read_error}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return info.param.text.empty() ? "no_file" : test_support::as_name(info.param.text);
+                         });
 
 TEST(Sortmer, MergesAGroupThatReachesTheLastPoint) {
     std::vector<double> s{0.1, 0.2, 0.2, 0.2};

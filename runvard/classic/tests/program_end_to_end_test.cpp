@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/case_text.hpp"
 
 namespace {
 
@@ -47,6 +48,10 @@ struct SphereCase {
     bool name_output;  // -o result.out instead of the default name
 };
 
+void PrintTo(const SphereCase& c, std::ostream* out) {
+    *out << "radius " << c.radius << (c.give_rg ? ", -r" : "") << (c.name_output ? ", -o result.out" : "");
+}
+
 class SphereEndToEnd : public ::testing::TestWithParam<SphereCase> {};
 
 TEST_P(SphereEndToEnd, FindsDmaxAndRgAndWritesTheOutputFile) {
@@ -79,7 +84,12 @@ TEST_P(SphereEndToEnd, FindsDmaxAndRgAndWritesTheOutputFile) {
 INSTANTIATE_TEST_SUITE_P(Spheres, SphereEndToEnd,
                          ::testing::Values(SphereCase{20, false, false}, SphereCase{20, true, true},
                                            SphereCase{50, false, true}, SphereCase{50, true, false},
-                                           SphereCase{100, false, false}, SphereCase{100, true, true}));
+                                           SphereCase{100, false, false}, SphereCase{100, true, true}),
+                         [](const ::testing::TestParamInfo<SphereCase>& info) {
+                             const SphereCase& c = info.param;
+                             return "radius_" + test_support::as_name(c.radius) + (c.give_rg ? "_rg_given" : "") +
+                                    (c.name_output ? "_output_named" : "");
+                         });
 
 TEST(ProgramEndToEnd, DefaultOutputGoesToTheCurrentFolderWithoutTheDataFolder) {
     TempFolder folder;

@@ -18,6 +18,8 @@ struct ErrorCase {
     std::string err;   // standard error, exactly
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+
 std::string rows(const std::vector<std::pair<double, double>>& points) {
     std::string text = "title\n";
     for (const auto& [s, intensity] : points) text += std::to_string(s) + " " + std::to_string(intensity) + " 1.0\n";

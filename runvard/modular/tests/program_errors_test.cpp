@@ -41,6 +41,8 @@ struct CommandCase {
     int status;
 };
 
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
+
 class CommandLine : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLine, EndsWithItsLineAndStatus) {

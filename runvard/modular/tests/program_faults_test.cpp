@@ -228,6 +228,8 @@ struct FailureCase {
     int status;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
 class FailedSearch : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(FailedSearch, SaysWhyAndEndsWithItsStatus) {

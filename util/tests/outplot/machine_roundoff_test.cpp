@@ -7,6 +7,7 @@
 #include "../../src/machine_probe_arithmetic.hpp"
 #include "../../src/machine_probes.hpp"
 #include "../../src/machine_roundoff_check.hpp"
+#include "test_support/case_text.hpp"
 #include "util/machine_constants.hpp"
 
 // outplot's build of the machine constants: operands through the scratch cells and the
@@ -26,6 +27,12 @@ struct CheckCase {
     double q;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << "x " << test_support::exact(c.x) << ", base " << c.base; }
+
+std::string base_name(const testing::TestParamInfo<CheckCase>& info) {
+    return "base_" + std::to_string(info.param.base);
+}
+
 class DoubleRoundoffCheck : public testing::TestWithParam<CheckCase> {};
 
 TEST_P(DoubleRoundoffCheck, FindsTheLastExactSuccessorSilently) {
@@ -43,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DoubleRoundoffCheck,
     testing::Values(CheckCase{std::ldexp(1.0, -52), 2, std::ldexp(1.0, -53), std::ldexp(1.0, 53) - 1},
                     // As the base probe calls it: the search for q runs and bisects.
-                    CheckCase{0.3 / std::ldexp(1.0, 53), 16, std::ldexp(1.0, -53), std::ldexp(1.0, 53) - 1}));
+                    CheckCase{0.3 / std::ldexp(1.0, 53), 16, std::ldexp(1.0, -53), std::ldexp(1.0, 53) - 1}),
+    base_name);
 
 class SingleRoundoffCheck : public testing::TestWithParam<CheckCase> {};
 
@@ -61,7 +69,8 @@ TEST_P(SingleRoundoffCheck, FindsTheLastExactSuccessorSilently) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SingleRoundoffCheck,
     testing::Values(CheckCase{std::ldexp(1.0, -23), 2, std::ldexp(1.0, -24), std::ldexp(1.0, 24) - 1},
-                    CheckCase{0.3 / std::ldexp(1.0, 24), 16, std::ldexp(1.0, -24), std::ldexp(1.0, 24) - 1}));
+                    CheckCase{0.3 / std::ldexp(1.0, 24), 16, std::ldexp(1.0, -24), std::ldexp(1.0, 24) - 1}),
+    base_name);
 
 // Single precision whose additions of 1 beyond 2^24 step up by 2, as round-half-up would.
 float rounding_up_sum(float a, float b) {

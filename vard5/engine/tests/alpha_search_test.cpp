@@ -15,6 +15,8 @@ struct highest_alpha_case {
     double alpha;
 };
 
+void PrintTo(const highest_alpha_case& c, std::ostream* out) { *out << c.name; }
+
 class HighestAlpha : public ::testing::TestWithParam<highest_alpha_case> {};
 
 // h = dr^2 S / (nfree b), b = min(1000 r(nr)^2, 1e10), kept within the single-precision

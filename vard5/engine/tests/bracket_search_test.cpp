@@ -23,6 +23,8 @@ struct scan_case {
     double upper;
 };
 
+void PrintTo(const scan_case& c, std::ostream* out) { *out << c.name; }
+
 double alpha_of(int k) { return std::pow(0.2, k); }
 
 class BracketBest : public ::testing::TestWithParam<scan_case> {};

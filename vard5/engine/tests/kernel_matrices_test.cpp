@@ -52,6 +52,8 @@ struct end_case {
     bool halve_last;
 };
 
+void PrintTo(const end_case& c, std::ostream* out) { *out << c.name; }
+
 class KernelMatrixEnds : public ::testing::TestWithParam<end_case> {};
 
 // Every element is kernel_value dr r^m; forced ends have no column, free ends are halved.

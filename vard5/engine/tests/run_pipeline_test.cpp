@@ -236,6 +236,8 @@ struct refusal_case {
     int status;
 };
 
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
+
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 

@@ -51,6 +51,8 @@ struct low_grid_case {
     int count;  // 0: no grid below s1
 };
 
+void PrintTo(const low_grid_case& c, std::ostream* out) { *out << c.name; }
+
 class RegularisedIntensity : public ::testing::TestWithParam<low_grid_case> {};
 
 TEST_P(RegularisedIntensity, CoversTheMergedCurveAndAGridFromZeroWhenTheDataStartAway) {
@@ -87,6 +89,8 @@ struct guinier_case {
     double rmax;
     int count;  // points of the model curve from 0 that enter the Guinier line
 };
+
+void PrintTo(const guinier_case& c, std::ostream* out) { *out << c.name; }
 
 class RgAndI0 : public ::testing::TestWithParam<guinier_case> {};
 

@@ -43,6 +43,8 @@ struct weight_case {
     std::vector<double> weights;
 };
 
+void PrintTo(const weight_case& c, std::ostream* out) { *out << c.name; }
+
 class DatasetWeights : public ::testing::TestWithParam<weight_case> {};
 
 TEST_P(DatasetWeights, SpacingAndErrorsGiveTheWeightsOfDataAndKernelRows) {
@@ -82,6 +84,8 @@ struct refusal_case {
     std::vector<double> s;
     int status;
 };
+
+void PrintTo(const refusal_case& c, std::ostream* out) { *out << c.name; }
 
 class DatasetWeightRefusals : public ::testing::TestWithParam<refusal_case> {};
 
