@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "test_support/golden_file.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/text_shape.hpp"
 
 // VARD's output file, number for number, on three measured-looking curves: a sphere and two
 // curves of other shapes shipped in examples/, one whole job each with the ALPHA search, the
@@ -47,13 +48,17 @@ std::string configuration(const GoldenCase& golden) {
     return text.str();
 }
 
-// The text with its date lines (the banner's "DD-Mon-YYYY   HH:MM:SS") replaced by "<date>".
+// Whether a line is the banner's date line: "DD-Mon-YYYY   HH:MM:SS" after blanks.
+bool is_date_line(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && test_support::has_shape(line.substr(first), "99-Aaa-9999   99:99:99");
+}
+
+// The text with its date lines replaced by "<date>".
 std::string without_date_lines(const std::string& text) {
-    static const std::regex date_line(R"( *\d\d-[A-Z][a-z]{2}-\d{4}   \d\d:\d\d:\d\d)");
     std::istringstream lines(text);
     std::string result;
-    for (std::string line; std::getline(lines, line);)
-        result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
+    for (std::string line; std::getline(lines, line);) result += (is_date_line(line) ? "<date>" : line) + "\n";
     return result;
 }
 

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "test_support/golden_file.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/text_shape.hpp"
 
 // The classic runvard's answer, number for number, on three measured-looking curves: a sphere and
 // two curves of other shapes shipped in examples/. Its two result lines (Dmax and Total, Guinier
@@ -25,13 +26,21 @@ using test_support::write_file;
 
 const char* const golden_curves[] = {"sphere", "ellipsoid", "dumbbell"};
 
-// The text with its date lines (the batch banner's "Www Mmm dd hh:mm:ss yyyy") replaced by "<date>".
+// Whether a line is the batch banner's date line: "Www Mmm dd hh:mm:ss yyyy" after blanks, the
+// day of the month padded with a blank.
+bool is_date_line(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const std::string_view date = line.substr(first);
+    return test_support::has_shape(date, "Aaa Aaa 99 99:99:99 9999") ||
+           test_support::has_shape(date, "Aaa Aaa  9 99:99:99 9999");
+}
+
+// The text with its date lines replaced by "<date>".
 std::string without_date_lines(const std::string& text) {
-    static const std::regex date_line(R"( *[A-Z][a-z]{2} [A-Z][a-z]{2} [ \d]\d \d\d:\d\d:\d\d \d{4})");
     std::istringstream lines(text);
     std::string result;
-    for (std::string line; std::getline(lines, line);)
-        result += (std::regex_match(line, date_line) ? "<date>" : line) + "\n";
+    for (std::string line; std::getline(lines, line);) result += (is_date_line(line) ? "<date>" : line) + "\n";
     return result;
 }
 
