@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "util/options.hpp"
@@ -28,6 +29,12 @@ std::optional<std::string> command_line_item_refusal(std::string_view item, std:
         return "error: command-line item ends with a blank or a control character: " + quoted_item(item);
     }
     return std::nullopt;
+}
+
+void check_command_line_items(int argc, const char* const* argv, std::string_view program) {
+    for (int i = 1; i < argc; ++i) {
+        if (const std::optional<std::string> refusal = command_line_item_refusal(argv[i], program)) die(*refusal);
+    }
 }
 
 }  // namespace util

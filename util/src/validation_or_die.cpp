@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "util/options.hpp"
@@ -49,6 +50,14 @@ void validate_real_or_die(std::string_view option, std::string_view text, double
                           std::optional<double> upper) {
     const std::int32_t code = validate_real(text, value, lower, upper);
     if (code != 0) die_for_number(code, "numeric value expected", "F0.0", option, text, lower, upper);
+}
+
+void validate_finite_real_or_die(std::string_view option, std::string_view text, double& value, double lower) {
+    validate_real_or_die(option, text, value, lower);
+    if (std::isfinite(value)) return;
+    const std::string_view o = significant_part(option);
+    const std::string_view v = significant_part(text);
+    die_with_record("('error: finite value expected for option ''',A,''', got ''',A,'''')", {o, v}, o.size() + v.size());
 }
 
 void validate_integer_or_die(std::string_view option, std::string_view text, std::int32_t& value,

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -123,8 +122,7 @@ void save_expert_parameters(ExpertParameters& expert, const std::string& output_
         } else if (same_file(name, output_name) || names_configuration_file(name)) {
             util::write_record(util::console_output, "(A)",
                                {" The expert file must not be the output file or vard.cfg!"});
-        } else if (std::any_of(files_read.begin(), files_read.end(),
-                               [&name](const std::string& read) { return same_file(name, read); })) {
+        } else if (same_file_as_any(name, files_read)) {
             util::write_record(util::console_output, "(A)", {" The expert file must not be a file that the jobs read!"});
         } else {
             break;

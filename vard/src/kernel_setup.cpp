@@ -1,6 +1,5 @@
 #include "kernel_setup.hpp"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -75,18 +74,13 @@ bool overwrites_a_job_file(const std::string& path, const JobState& job) {
            names_configuration_file(path);
 }
 
-bool overwrites_a_side_file(const std::string& path, const JobState& job) {
-    return std::any_of(job.side_files.begin(), job.side_files.end(),
-                       [&path](const std::string& side_file) { return same_file(path, side_file); });
-}
-
 // Why KERNEL cannot name the file, or nothing: a kernel to be written must not overwrite a file
 // the job reads or writes, one to be read must not be the output file.
 std::string_view kernel_name_refusal(const std::string& name, const JobState& job, bool reading) {
     const std::string path = util::file_name(name);
     if (reading) return same_file(path, job.output) ? " The kernel file must not be the output file!" : "";
     if (overwrites_a_job_file(path, job)) return " The kernel file must not be a data, output or configuration file!";
-    if (overwrites_a_side_file(path, job)) return " The kernel file must not be the expert or form-factor file!";
+    if (same_file_as_any(path, job.side_files)) return " The kernel file must not be the expert or form-factor file!";
     return {};
 }
 

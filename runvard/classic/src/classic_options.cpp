@@ -1,7 +1,6 @@
 #include "runvard/classic_options.hpp"
 
 #include <array>
-#include <cmath>
 #include <string>
 
 #include "util/channels.hpp"
@@ -36,13 +35,7 @@ constexpr std::string_view program_name = "runvard";
 void print_line(std::string_view text) { util::write_record(util::console_output, "(A)", {text}); }
 
 // An Rg, when given, is a positive number; 0 stands for none, as the option's absence does.
-void take_rg(const std::string& value, double& rg) {
-    util::validate_real_or_die("rg", value, rg, 0.0);
-    if (!std::isfinite(rg)) {
-        util::die("error: finite value expected for option 'rg', got '" + std::string(util::significant_part(value)) +
-                  "'");
-    }
-}
+void take_rg(const std::string& value, double& rg) { util::validate_finite_real_or_die("rg", value, rg, 0.0); }
 
 // The engine writes the output file by name: neither standard output ("-") nor an empty name
 // can take it.
@@ -55,9 +48,7 @@ void take_output(const std::string& value, std::string& output) {
 }  // namespace
 
 void check_command_line(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (const auto refusal = util::command_line_item_refusal(argv[i], program_name)) util::die(*refusal);
-    }
+    util::check_command_line_items(argc, argv, program_name);
 }
 
 ClassicOptions get_options() {

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,11 +50,7 @@ bool is_folder(const std::string& name) {
 // Rg must be above the engine's zero threshold, and a finite number: the scan's trial Dmax are
 // multiples of it.
 void take_rg(const std::string& value, double& rg) {
-    util::validate_real_or_die("rg", value, rg, vard5::zero_threshold);
-    if (!std::isfinite(rg)) {
-        util::die("error: finite value expected for option 'rg', got '" + std::string(util::significant_part(value)) +
-                  "'");
-    }
+    util::validate_finite_real_or_die("rg", value, rg, vard5::zero_threshold);
 }
 
 void take_output(const std::string& value, std::string& output) {
@@ -66,11 +61,7 @@ void take_output(const std::string& value, std::string& output) {
 }  // namespace
 
 void check_command_line(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (const std::optional<std::string> refusal = util::command_line_item_refusal(argv[i], program_name)) {
-            util::die(*refusal);
-        }
-    }
+    util::check_command_line_items(argc, argv, program_name);
 }
 
 std::optional<std::string> output_refusal(std::string_view name) {

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -14,9 +15,8 @@ namespace {
 
 // The folder part of a name ("." for a name in the current folder).
 std::string folder_of(const std::string& name) {
-    const std::size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
+    const std::string folder = std::filesystem::path(name).parent_path();
+    return folder.empty() ? "." : folder;
 }
 
 // Whether the name lies in /proc, where the descriptors of the process are, or is a symbolic

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -16,12 +17,6 @@ namespace util {
 namespace {
 
 int error_code() { return errno != 0 ? errno : EIO; }
-
-// The folder part of a path, with its final slash ("" for a name in the current folder).
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // The permissions the new file takes: those of the file it replaces, or what a newly
 // created file would get under the process's file-creation mask.
@@ -55,7 +50,7 @@ ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)
     }
     // A short hidden name in the same folder: the rename stays on one file system, and a long
     // target name cannot push the new name past the system's limit.
-    std::string pattern = folder_of(target_) + ".sas-new-XXXXXX";
+    const std::string pattern = std::filesystem::path(target_).replace_filename(".sas-new-XXXXXX");
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     errno = 0;

@@ -45,6 +45,9 @@ inline constexpr std::size_t optarg_length = 255;
 // character, would name another file than the one given. The text is the "error: ..." line
 // for die; `program` names the program in it.
 std::optional<std::string> command_line_item_refusal(std::string_view item, std::string_view program);
+// Checks every item of main's command line before it is set, ending the program through die
+// with the refusal of the first item refused.
+void check_command_line_items(int argc, const char* const* argv, std::string_view program);
 
 // Replaces the command line (the items after the program name) and starts parsing anew.
 void set_command_line(std::vector<std::string> items);

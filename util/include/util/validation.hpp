@@ -23,6 +23,9 @@ std::int32_t validate_real(std::string_view text, double& value, std::optional<d
                            std::optional<double> upper = std::nullopt);
 void validate_real_or_die(std::string_view option, std::string_view text, double& value,
                           std::optional<double> lower = std::nullopt, std::optional<double> upper = std::nullopt);
+// As validate_real_or_die with a lower bound, and the value must also be finite ("inf" is
+// readable and above every bound): "error: finite value expected for option '...', got '...'".
+void validate_finite_real_or_die(std::string_view option, std::string_view text, double& value, double lower);
 std::int32_t validate_integer(std::string_view text, std::int32_t& value, std::optional<std::int32_t> lower = std::nullopt,
                               std::optional<std::int32_t> upper = std::nullopt);
 void validate_integer_or_die(std::string_view option, std::string_view text, std::int32_t& value,

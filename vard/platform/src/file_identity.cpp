@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 namespace vard {
 
 bool same_file(const std::string& first, const std::string& second) {
@@ -9,6 +11,10 @@ bool same_file(const std::string& first, const std::string& second) {
     struct stat second_status {};
     if (::stat(first.c_str(), &first_status) != 0 || ::stat(second.c_str(), &second_status) != 0) return false;
     return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino;
+}
+
+bool same_file_as_any(const std::string& name, std::span<const std::string> others) {
+    return std::any_of(others.begin(), others.end(), [&name](const std::string& other) { return same_file(name, other); });
 }
 
 std::optional<FileVersion> file_version(const std::string& name) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ namespace vard {
 // names look like: "x.out", "./x.out", a hard link and a symbolic link to it are all the same
 // file. The names are taken as they are, trailing blanks included.
 bool same_file(const std::string& first, const std::string& second);
+// True when the name leads to the same file as one of the others.
+bool same_file_as_any(const std::string& name, std::span<const std::string> others);
 
 // What tells one state of a file from another without reading it: its device and inode, its
 // size and the time of its last modification (to the nanosecond).
