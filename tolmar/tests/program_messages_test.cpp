@@ -10,6 +10,7 @@
 
 #include "program_support.hpp"
 #include "sphere_curve.hpp"
+#include "two_spheres.hpp"
 
 namespace {
 
@@ -39,9 +40,8 @@ const std::string version =
     "tolmar 2.3 (r2835)\n"
     "This is free software; see the source for copying conditions.\n";
 
-const std::string table_header = "  Rg  stdev       I(0)   Guinier points  Quality  File\n";
 const std::string csv_header = "File,Rg,Rg StDev,I(0),I(0) StDev,First point,Last point,Quality,Aggregated\n";
-const std::string good_table_row = " 15.52   2%        996    4 -  36 ( 33)    95%    good.dat\n";
+const std::string good_table_row = s20_row("good.dat");
 
 // The folder of every case: a good sphere curve, a file without points, one with too few usable
 // points and a flat curve, on which no interval falls.

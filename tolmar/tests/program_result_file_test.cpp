@@ -10,30 +10,14 @@
 #include <vector>
 
 #include "program_support.hpp"
-#include "sphere_curve.hpp"
+#include "two_spheres.hpp"
 
 namespace {
 
 using namespace tolmar_test;
 namespace fs = std::filesystem;
 
-const std::string table_header = "  Rg  stdev       I(0)   Guinier points  Quality  File\n";
-// The table rows of the two curves below under the name they were given.
-std::string s20_row(const std::string& name = "s20.dat") {
-    return " 15.52   2%        996    4 -  36 ( 33)    95%    " + name + "\n";
-}
-std::string s50_row(const std::string& name = "s50.dat") {
-    return " 39.13   2%        250   10 -  40 ( 31)    88%    " + name + "\n";
-}
-
-class TolmarResultFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        write_curve(folder.file("s20.dat"), sphere_curve(20.0, 1000.0));
-        write_curve(folder.file("s50.dat"), sphere_curve(50.0, 250.0, 200, 8.0, 7));
-    }
-    TempFolder folder;
-};
+class TolmarResultFile : public TwoSphereFiles {};
 
 TEST_F(TolmarResultFile, ARunCutShortLeavesTheOldResultFile) {
     write_file(folder.file("res.txt"), "the results of an earlier run\n");

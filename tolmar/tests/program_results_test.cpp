@@ -11,24 +11,15 @@
 #include "program_support.hpp"
 #include "sphere_curve.hpp"
 #include "tolmar/guinier.hpp"
+#include "two_spheres.hpp"
 
 namespace {
 
 using namespace tolmar_test;
 
-const char* const table_header = "  Rg  stdev       I(0)   Guinier points  Quality  File\n";
 const char* const csv_header = "File,Rg,Rg StDev,I(0),I(0) StDev,First point,Last point,Quality,Aggregated\n";
 
-// The two curves whose results are pinned below: spheres of radius 20 and 50, 200 points up to
-// s·R = 8, from different noise seeds.
-class TolmarResults : public ::testing::Test {
-protected:
-    void SetUp() override {
-        write_curve(folder.file("s20.dat"), sphere_curve(20.0, 1000.0));
-        write_curve(folder.file("s50.dat"), sphere_curve(50.0, 250.0, 200, 8.0, 7));
-    }
-    TempFolder folder;
-};
+class TolmarResults : public TwoSphereFiles {};
 
 std::vector<std::string> split(const std::string& line, char separator) {
     std::vector<std::string> fields;
@@ -135,9 +126,7 @@ TEST_F(TolmarResults, TwoDataFilesGiveATable) {
     const ProgramRun run = run_tolmar(folder.path(), {"s20.dat", "s50.dat"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, std::string(table_header) +
-                           " 15.52   2%        996    4 -  36 ( 33)    95%    s20.dat\n"
-                           " 39.13   2%        250   10 -  40 ( 31)    88%    s50.dat\n");
+    EXPECT_EQ(run.out, table_header + s20_row() + s50_row());
 }
 
 TEST_F(TolmarResults, AnOutputFileNamedCsvInAnyCaseGetsCsvWithItsHeader) {
@@ -162,15 +151,13 @@ TEST_F(TolmarResults, AnOutputNameWhoseLastDotIsInAFolderGetsATable) {
     std::filesystem::create_directory(folder.file("old.dir"));
     const ProgramRun run = run_tolmar(folder.path(), {"-o", "old.dir/res", "s20.dat"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(folder.file("old.dir/res")),
-              std::string(table_header) + " 15.52   2%        996    4 -  36 ( 33)    95%    s20.dat\n");
+    EXPECT_EQ(read_file(folder.file("old.dir/res")), table_header + s20_row());
 }
 
 TEST_F(TolmarResults, OneDataFileWithAnOutputFileGetsATable) {
     const ProgramRun run = run_tolmar(folder.path(), {"s50.dat", "-o", "res"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(read_file(folder.file("res")),
-              std::string(table_header) + " 39.13   2%        250   10 -  40 ( 31)    88%    s50.dat\n");
+    EXPECT_EQ(read_file(folder.file("res")), table_header + s50_row());
 }
 
 TEST_F(TolmarResults, AnExistingOutputFileIsTruncated) {
