@@ -1,18 +1,18 @@
 #include "test_support/program_run.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace test_support {
 
@@ -60,19 +60,6 @@ private:
     TempFolder folder_;
 };
 
-// The file actions of one posix_spawn call.
-class SpawnActions {
-public:
-    SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-    SpawnActions(const SpawnActions&) = delete;
-    SpawnActions& operator=(const SpawnActions&) = delete;
-    posix_spawn_file_actions_t* get() { return &actions_; }
-
-private:
-    posix_spawn_file_actions_t actions_;
-};
-
 std::vector<char*> argument_vector(std::vector<std::string>& words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
@@ -80,40 +67,55 @@ std::vector<char*> argument_vector(std::vector<std::string>& words) {
     return argv;
 }
 
-pid_t spawn(const std::string& program, const std::string& folder, std::vector<std::string>& argv_words,
-            const std::string& out, const std::string& err, const std::string& input_file) {
-    SpawnActions actions;
-    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, input_file.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(actions.get(), folder.c_str());
-    pid_t child = 0;
-    if (posix_spawn(&child, program.c_str(), actions.get(), nullptr, argument_vector(argv_words).data(), environ) != 0)
-        throw std::runtime_error("cannot start " + program);
-    return child;
+bool runs_as_root() { return ::geteuid() == 0; }
+
+// Only calls that are safe between fork and exec. Without SIGXFSZ ignored, the first write
+// beyond a file-size bound would end the program.
+[[noreturn]] void become_program(const std::string& program, const std::string& folder, const std::vector<char*>& argv,
+                                 const RunSettings& settings, int out_file, const std::string& err) {
+    const int in_file = ::open(settings.input_file.c_str(), O_RDONLY);
+    const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in_file < 0 || out_file < 0 || err_file < 0 || ::dup2(in_file, STDIN_FILENO) < 0 ||
+        ::dup2(out_file, STDOUT_FILENO) < 0 || ::dup2(err_file, STDERR_FILENO) < 0)
+        ::_exit(127);
+    if (settings.file_size_limit > 0) {
+        const rlimit limit{static_cast<rlim_t>(settings.file_size_limit), static_cast<rlim_t>(settings.file_size_limit)};
+        if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+    }
+    if (settings.unprivileged && runs_as_root() &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
+        ::_exit(127);
+    if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
 }
 
-// posix_spawn cannot bound the child alone: fork, then only calls that are safe between fork
-// and exec. Without SIGXFSZ ignored, the first write beyond the bound would end the program.
-pid_t spawn_with_file_size_limit(const std::string& program, const std::string& folder,
-                                 std::vector<std::string>& argv_words, const std::string& out, const std::string& err,
-                                 const std::string& input_file, long bytes) {
-    const std::vector<char*> argv = argument_vector(argv_words);
-    const pid_t child = ::fork();
-    if (child < 0) throw std::runtime_error("cannot start " + program);
-    if (child == 0) {
-        const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-        const int in_file = ::open(input_file.c_str(), O_RDONLY);
-        const int out_file = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in_file < 0 || out_file < 0 || err_file < 0 || ::dup2(in_file, STDIN_FILENO) < 0 ||
-            ::dup2(out_file, STDOUT_FILENO) < 0 || ::dup2(err_file, STDERR_FILENO) < 0 || ::chdir(folder.c_str()) != 0 ||
-            ::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(127);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
+// A copy of the program that the unprivileged user may run: the build folder may be closed to it.
+class ProgramCopy {
+public:
+    explicit ProgramCopy(const std::string& program) : folder_("program_copy") {
+        namespace fs = std::filesystem;
+        fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+        path_ = folder_.file(fs::path(program).filename());
+        fs::copy_file(program, path_);
     }
-    return child;
+    const std::string& path() const { return path_; }
+
+private:
+    TempFolder folder_;
+    std::string path_;
+};
+
+std::string read_all(int descriptor) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 int exit_status(pid_t child) {
@@ -124,36 +126,77 @@ int exit_status(pid_t child) {
 
 }  // namespace
 
-ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
-                       const std::string& input_file) {
+ProgramRun run_program_with(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
+                            const RunSettings& settings) {
     const StreamFiles streams;
+    const std::optional<ProgramCopy> copy =
+        settings.unprivileged && runs_as_root() ? std::optional<ProgramCopy>(program) : std::nullopt;
+    const std::string& started = copy ? copy->path() : program;
+    const std::vector<char*> argv = argument_vector(argv_words);
+    int pipe_ends[2] = {-1, -1};
+    if (settings.output_through_pipe && ::pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    const std::string& out = settings.output_file.empty() ? streams.out() : settings.output_file;
+    const int out_flags = O_WRONLY | O_CREAT | O_CLOEXEC | (settings.append_output ? O_APPEND : O_TRUNC);
+    const int out_file = settings.output_through_pipe ? pipe_ends[1] : ::open(out.c_str(), out_flags, 0644);
+    const pid_t child = ::fork();
+    if (child < 0) throw std::runtime_error("cannot start " + program);
+    if (child == 0) become_program(started, folder, argv, settings, out_file, streams.err());
+    if (out_file >= 0) ::close(out_file);
     ProgramRun run;
-    run.status = exit_status(spawn(program, folder, argv_words, streams.out(), streams.err(), input_file));
-    run.out = read_file(streams.out());
+    if (settings.output_through_pipe) {
+        run.out = read_all(pipe_ends[0]);
+        ::close(pipe_ends[0]);
+    }
+    run.status = exit_status(child);
+    if (!settings.output_through_pipe && settings.output_file.empty()) run.out = read_file(streams.out());
     run.err = read_file(streams.err());
     return run;
+}
+
+ProgramRun run_program(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
+                       const std::string& input_file) {
+    RunSettings settings;
+    settings.input_file = input_file;
+    return run_program_with(program, folder, std::move(argv_words), settings);
 }
 
 ProgramRun run_program_with_output(const std::string& program, const std::string& folder,
                                    std::vector<std::string> argv_words, const std::string& output_file,
                                    const std::string& input_file) {
-    const StreamFiles streams;
-    ProgramRun run;
-    run.status = exit_status(spawn(program, folder, argv_words, output_file, streams.err(), input_file));
-    run.err = read_file(streams.err());
-    return run;
+    RunSettings settings;
+    settings.input_file = input_file;
+    settings.output_file = output_file;
+    return run_program_with(program, folder, std::move(argv_words), settings);
 }
 
 ProgramRun run_program_with_file_size_limit(const std::string& program, const std::string& folder,
                                             std::vector<std::string> argv_words, long bytes,
                                             const std::string& input_file) {
-    const StreamFiles streams;
-    ProgramRun run;
-    run.status = exit_status(
-        spawn_with_file_size_limit(program, folder, argv_words, streams.out(), streams.err(), input_file, bytes));
-    run.out = read_file(streams.out());
-    run.err = read_file(streams.err());
-    return run;
+    RunSettings settings;
+    settings.input_file = input_file;
+    settings.file_size_limit = bytes;
+    return run_program_with(program, folder, std::move(argv_words), settings);
+}
+
+std::string in_unprivileged_process(const std::function<std::string()>& body) {
+    int pipe_ends[2] = {-1, -1};
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (runs_as_root() &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
+            ::_exit(127);
+        const std::string said = body();
+        const bool sent = ::write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(sent ? 0 : 126);
+    }
+    ::close(pipe_ends[1]);
+    const std::string said = read_all(pipe_ends[0]);
+    ::close(pipe_ends[0]);
+    const int status = exit_status(child);
+    return status == 0 ? said : "the unprivileged process ended with status " + std::to_string(status);
 }
 
 }  // namespace test_support

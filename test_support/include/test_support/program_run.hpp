@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,34 @@ ProgramRun run_program_with_output(const std::string& program, const std::string
 ProgramRun run_program_with_file_size_limit(const std::string& program, const std::string& folder,
                                             std::vector<std::string> argv_words, long bytes,
                                             const std::string& input_file = "/dev/null");
+
+// How a program is run, beyond its argument vector and folder.
+struct RunSettings {
+    std::string input_file = "/dev/null";
+    // Standard output goes to a private file read into `out` when this is empty, else to this
+    // file (`out` then stays empty), emptied first as "> FILE" does or kept as ">> FILE" does.
+    std::string output_file;
+    bool append_output = false;
+    // Standard output goes through a pipe, read into `out` (output_file is then not used).
+    bool output_through_pipe = false;
+    // Every file the program writes is bounded to this many bytes (RLIMIT_FSIZE), 0 for none: a
+    // write beyond the bound fails (EFBIG) instead of ending the program.
+    long file_size_limit = 0;
+    // Run as the user and group "nobody" when the tests run as root, so that permissions hold
+    // for the program (root may write where no one else may). The program is started from a
+    // copy in a folder that everyone may read; `folder` must let that user in.
+    bool unprivileged = false;
+};
+ProgramRun run_program_with(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
+                            const RunSettings& settings);
+
+// The user and group id that unprivileged runs take when the tests run as root.
+inline constexpr unsigned unprivileged_id = 65534;
+
+// Runs `body` in a child process of the test, as the user and group "nobody" when the tests run
+// as root, and returns what the body returned (by convention empty for success, else what went
+// wrong), or a text that says how the child failed.
+std::string in_unprivileged_process(const std::function<std::string()>& body);
 
 // The words of a text separated by blanks.
 std::vector<std::string> words_of(const std::string& text);
