@@ -1,5 +1,3 @@
-#include "util/safe_output.hpp"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "in_place_targets.hpp"
+#include "output_causes.hpp"
+#include "util/safe_output.hpp"
 
 namespace util {
 
@@ -18,36 +17,60 @@ namespace {
 
 int error_code() { return errno != 0 ? errno : EIO; }
 
-// The permissions the new file takes: those of the file it replaces, or what a newly
-// created file would get under the process's file-creation mask.
-mode_t permissions_for(const std::string& target) {
-    struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) return existing.st_mode & 07777;
+// The permissions the new file takes: those of the regular file it replaces, or what a newly
+// created file would get under the process's file-creation mask. A symbolic link lends none:
+// whoever planted it must not choose them.
+mode_t permissions_for(const struct stat* existing) {
+    if (existing != nullptr) return existing->st_mode & 07777;
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
+int write_all(int descriptor, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+        errno = 0;
+        const ssize_t written = ::write(descriptor, data + done, size - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return error_code();
+        done += static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
 }  // namespace
 
+struct ReplacementFile::HeldContents {
+    char* data = nullptr;
+    std::size_t size = 0;
+    ~HeldContents() { std::free(data); }
+};
+
 ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
-    errno = 0;
-    if (detail::is_written_in_place(target_)) {
-        stream_.reset(std::fopen(target_.c_str(), "wb"));
-        if (!stream_) error_ = error_code();
+    const OutputTarget where = examine_output(target_);
+    route_ = where.route;
+    if (where.error != 0) {
+        error_ = where.error;
+        cause_ = where.cause;
         return;
     }
+    switch (route_) {
+        case OutputRoute::replace: open_new_file(); break;
+        case OutputRoute::rewrite: open_rewrite(); break;
+        case OutputRoute::descriptor: open_descriptor(where.descriptor); break;
+        case OutputRoute::device:
+            errno = 0;
+            stream_.reset(std::fopen(target_.c_str(), "wb"));
+            if (!stream_) error_ = error_code();
+            break;
+    }
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+void ReplacementFile::open_new_file() {
     struct stat existing {};
-    if (::stat(target_.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-        error_ = EISDIR;
-        return;
-    }
-    // A file the process may not write stays refused, although its folder would let it be replaced.
-    errno = 0;
-    if (::access(target_.c_str(), W_OK) != 0 && errno != ENOENT) {
-        error_ = error_code();
-        return;
-    }
+    const bool replaces_a_file = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
     // A short hidden name in the same folder: the rename stays on one file system, and a long
     // target name cannot push the new name past the system's limit.
     const std::string pattern = std::filesystem::path(target_).replace_filename(".sas-new-XXXXXX");
@@ -56,18 +79,62 @@ ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)
     errno = 0;
     const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        error_ = error_code();
+        const int code = error_code();
+        // The folder refuses new files after all (an access rule the check could not see).
+        if (replaces_a_file && (code == EACCES || code == EPERM || code == EROFS)) return open_rewrite();
+        error_ = code;
+        cause_ = detail::folder_refusal(detail::folder_of(target_), code);
         return;
     }
     new_name_ = name.data();
-    if (::fchmod(descriptor, permissions_for(target_)) != 0 || !(stream_ = OwnedStream(::fdopen(descriptor, "wb")))) {
+    struct stat created {};
+    if (replaces_a_file && ::fstat(descriptor, &created) == 0 &&
+        (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+        ::fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+        // A new file could not keep the owner of the old one: the old file is rewritten instead.
+        ::close(descriptor);
+        discard();
+        return open_rewrite();
+    }
+    errno = 0;
+    if (::fchmod(descriptor, permissions_for(replaces_a_file ? &existing : nullptr)) != 0 ||
+        !(stream_ = OwnedStream(::fdopen(descriptor, "wb")))) {
         error_ = error_code();
         ::close(descriptor);
         discard();
     }
 }
 
-ReplacementFile::~ReplacementFile() { discard(); }
+void ReplacementFile::open_rewrite() {
+    route_ = OutputRoute::rewrite;
+    held_ = std::make_unique<HeldContents>();
+    errno = 0;
+    stream_.reset(::open_memstream(&held_->data, &held_->size));
+    if (!stream_) error_ = error_code();
+}
+
+void ReplacementFile::open_descriptor(int descriptor) {
+    // What the process wrote to its streams before comes first, as it would on a pipe.
+    std::fflush(nullptr);
+    errno = 0;
+    const int copy = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0 || !(stream_ = OwnedStream(::fdopen(copy, "wb")))) {
+        error_ = error_code();
+        if (copy >= 0) ::close(copy);
+    }
+}
+
+int ReplacementFile::rewrite_target() {
+    // Closing the memory stream sets the held contents' final size.
+    if (std::fclose(stream_.release()) != 0) return error_code();
+    errno = 0;
+    const int descriptor = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) return error_code();
+    int code = write_all(descriptor, held_->data, held_->size);
+    errno = 0;
+    if (::close(descriptor) != 0 && code == 0) code = error_code();
+    return code;
+}
 
 int ReplacementFile::commit() {
     if (error_ != 0) return error_;
@@ -75,21 +142,28 @@ int ReplacementFile::commit() {
     errno = 0;
     const bool written = std::fflush(stream_.get()) == 0 && !std::ferror(stream_.get());
     int code = written ? 0 : error_code();
-    errno = 0;
-    if (std::fclose(stream_.release()) != 0 && code == 0) code = error_code();
-    errno = 0;
-    if (code == 0 && !new_name_.empty() && std::rename(new_name_.c_str(), target_.c_str()) != 0) code = error_code();
+    if (code == 0 && route_ == OutputRoute::rewrite) {
+        code = rewrite_target();
+    } else {
+        errno = 0;
+        if (std::fclose(stream_.release()) != 0 && code == 0) code = error_code();
+        errno = 0;
+        if (code == 0 && !new_name_.empty() && std::rename(new_name_.c_str(), target_.c_str()) != 0) code = error_code();
+    }
     if (code != 0) {
         error_ = code;
         discard();
         return code;
     }
     new_name_.clear();
+    held_.reset();
     return 0;
 }
 
 void ReplacementFile::discard() {
+    // The stream goes first: a memory stream writes its buffer's address into the held contents.
     stream_.reset();
+    held_.reset();
     if (!new_name_.empty()) ::unlink(new_name_.c_str());
     new_name_.clear();
 }

@@ -19,37 +19,79 @@ using OwnedStream = std::unique_ptr<std::FILE, StreamCloser>;
 // cannot send the write to another file. Null on failure, with errno set.
 OwnedStream open_scratch_file(const std::string& name, const char* mode);
 
-// A file written under a new name in the target's folder and moved over the target by
-// commit() once it is complete: a reader sees the old file or the new one, never a mixture of
-// two writers or the half of a failed run. A symbolic link at the target's name is replaced,
-// not written through. Destroyed uncommitted, the new file is removed and the target is
-// left as it was. A target that is a device, a pipe, a socket or a descriptor of the process
-// (/dev/null, /dev/stdout) has no contents to keep and must not be replaced by a plain file:
-// it is written in place, and commit() only completes the writes.
+// How a result file reaches the name it is written under.
+enum class OutputRoute {
+    // A new file in the name's folder, moved over the name once complete.
+    replace,
+    // A file the process may write in a folder that takes no new file: its contents are
+    // rewritten in place once complete (hard links to it see the new contents).
+    rewrite,
+    // One of the process's own descriptors (/dev/stdout, /dev/fd/N): written through it, at
+    // its offset, so that a redirection such as ">> log" keeps what the file held.
+    descriptor,
+    // A device, a pipe or a socket: opened and written as the records come.
+    device,
+};
+
+// Where a result file would go, or why it cannot: asked before a run's work begins, so that
+// a name that can never be written fails at once.
+struct OutputTarget {
+    OutputRoute route = OutputRoute::replace;
+    int descriptor = -1;  // the process's descriptor for OutputRoute::descriptor
+    int error = 0;        // 0 when the name can be written, else an errno-style code
+    std::string cause;    // for an error: what cannot be written and why, naming the file or its folder
+};
+
+OutputTarget examine_output(const std::string& name);
+
+// A result file that a reader sees either as it was or whole: written as a new file in the
+// target's folder and moved over the target by commit() once complete, so that neither two
+// writers' records nor the half of a failed run ever show. The new file takes the
+// permissions, owner and group of the file it replaces. A symbolic link at the target's name
+// is replaced, not written through. Destroyed uncommitted, the new file is removed and the
+// target is left as it was. The other routes of examine_output() are taken where a new file
+// cannot be: a file in a folder that takes no new file, or whose owner a new file could not
+// keep, is rewritten in place on commit(); a descriptor of the process and a device take the
+// records as they come, commit() only completing the writes.
 class ReplacementFile {
 public:
-    // Creates the new file beside `target`; check error() before writing.
+    // Prepares the writing to `target`; check error() before writing.
     explicit ReplacementFile(std::string target);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // 0 when the new file is open, else the errno-style code that kept it from being created
-    // (a folder, a file the process may not write, a folder that does not exist).
+    // 0 when the stream is open, else the errno-style code that kept it from opening.
     int error() const { return error_; }
+    // For an error: what cannot be written and why, naming the file or its folder.
+    const std::string& cause() const { return cause_; }
     // The stream to write the contents to; null when error() is not 0 or after commit().
     std::FILE* stream() const { return stream_.get(); }
-    // Flushes and closes the new file and moves it over the target; 0 on success, else an
-    // errno-style code (also when an earlier write failed), the target then left as it was.
+    // Whether what is written becomes the whole contents of the target (replaced or
+    // rewritten), rather than records added to a descriptor or a device.
+    bool holds_whole_contents() const { return route_ == OutputRoute::replace || route_ == OutputRoute::rewrite; }
+    // Completes the writing: the new file takes the target's place, or the rewritten contents
+    // are written. 0 on success, else an errno-style code (also when an earlier write failed),
+    // a replaced target then left as it was.
     int commit();
 
 private:
+    void open_new_file();
+    void open_rewrite();
+    void open_descriptor(int descriptor);
+    int rewrite_target();
     void discard();
 
     std::string target_;
-    std::string new_name_;  // empty when the target is written in place
+    OutputRoute route_ = OutputRoute::replace;
+    std::string new_name_;  // the new file of the replace route while it exists
+    // The contents of the rewrite route, held in memory until commit(); it outlives the
+    // memory stream that writes into it.
+    struct HeldContents;
+    std::unique_ptr<HeldContents> held_;
     OwnedStream stream_;
     int error_ = 0;
+    std::string cause_;
 };
 
 }  // namespace util
