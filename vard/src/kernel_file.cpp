@@ -1,7 +1,5 @@
 #include "kernel_file.hpp"
 
-#include <unistd.h>
-
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "problem.hpp"
 #include "util/channels.hpp"
+#include "util/safe_output.hpp"
 
 namespace vard {
 
@@ -168,20 +167,28 @@ int KernelFile::open(const std::string& name, Mode mode) {
     close();
     const std::string path = util::file_name(name);
     if (path.empty()) return ENOENT;
+    if (mode == Mode::write) {
+        // Nothing is touched yet: the job may still refuse a file it reads that turns out to be
+        // this one.
+        const int refusal = util::examine_output(path).error;
+        if (refusal == 0) write_name_ = path;
+        return refusal;
+    }
     errno = 0;
-    // A file to be written keeps its contents until write() replaces them: the job may still
-    // refuse a file it reads that turns out to be this one.
-    file_.reset(std::fopen(path.c_str(), mode == Mode::write ? "ab" : "rb"));
+    file_.reset(std::fopen(path.c_str(), "rb"));
     if (!file_) return errno != 0 ? errno : EIO;
     return 0;
 }
 
-void KernelFile::close() { file_.reset(); }
+void KernelFile::close() {
+    file_.reset();
+    write_name_.clear();
+}
 
 bool KernelFile::write(const KernelRecords& records) {
-    if (!file_ || records.matrix.size() > design_matrix_capacity) return false;
-    // Opened to append, the records go to the start of the emptied file.
-    if (std::fflush(file_.get()) != 0 || ::ftruncate(::fileno(file_.get()), 0) != 0) return false;
+    if (write_name_.empty() || records.matrix.size() > design_matrix_capacity) return false;
+    util::ReplacementFile file(write_name_);
+    if (file.error() != 0) return false;
     RecordWriter matrix;
     matrix.integer(static_cast<std::int32_t>(records.matrix.size()));
     matrix.integer(records.job);
@@ -201,13 +208,14 @@ bool KernelFile::write(const KernelRecords& records) {
     table.real(form.step);
     table.real(form.rstep);
 
-    bool written = write_framed(file_.get(), matrix.data()) && write_framed(file_.get(), table.data());
+    bool written = write_framed(file.stream(), matrix.data()) && write_framed(file.stream(), table.data());
     if (written && has_radius_record(records.job)) {
         RecordWriter radius;
         radius.real(records.rad56);
-        written = write_framed(file_.get(), radius.data());
+        written = write_framed(file.stream(), radius.data());
     }
-    return std::fflush(file_.get()) == 0 && written;
+    // Uncommitted, the new file is dropped and an earlier file stays as it was.
+    return written && file.commit() == 0;
 }
 
 std::optional<KernelRecords> KernelFile::read(const KernelFileLimits& limits) {

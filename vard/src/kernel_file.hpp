@@ -50,20 +50,21 @@ struct KernelFileLimits {
     int knot_limit = 0;
 };
 
-// One kernel-storage file, open to be written (created when missing; an existing file keeps its
-// contents until write() replaces them) or to be read (it must exist). Closed when the object
-// ends.
+// One kernel-storage file, to be written or to be read (it must exist). Opened to be written,
+// the file is only named and checked: nothing is created or changed before write(). Closed when
+// the object ends.
 class KernelFile {
 public:
     enum class Mode { write, read };
 
-    // 0 on success, else the system's error number.
+    // 0 on success (for writing: when the name can be written), else the system's error number.
     int open(const std::string& name, Mode mode);
     void close();
 
-    // Empties the file and writes the records for the data points of the matrix's rows: record
-    // 1 takes matrix.size() values, record 3 is written for JOB 5 and 6. False when a write
-    // fails.
+    // Writes the records for the data points of the matrix's rows as the whole new file, which
+    // takes the place of the old one only when complete: record 1 takes matrix.size() values,
+    // record 3 is written for JOB 5 and 6. False when a write fails; an earlier file then stays
+    // as it was.
     bool write(const KernelRecords& records);
 
     // Reads the records from the start of the file and checks them before anything is taken:
@@ -78,6 +79,8 @@ private:
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
     std::unique_ptr<std::FILE, Closer> file_;
+    // The file to be written, while the object is open for writing.
+    std::string write_name_;
 };
 
 }  // namespace vard
