@@ -104,7 +104,7 @@ std::string ask_expert_file(ExpertParameters& expert, const std::string& output_
 }
 
 void save_expert_parameters(ExpertParameters& expert, const std::string& output_name,
-                            const std::vector<std::string>& files_read) {
+                            const std::vector<std::string>& files_read, const std::vector<std::string>& files_written) {
     if (!expert.changed) return;
     expert.changed = false;
     std::string name;
@@ -124,16 +124,19 @@ void save_expert_parameters(ExpertParameters& expert, const std::string& output_
                                {" The expert file must not be the output file or vard.cfg!"});
         } else if (same_file_as_any(name, files_read)) {
             util::write_record(util::console_output, "(A)", {" The expert file must not be a file that the jobs read!"});
+        } else if (same_file_as_any(name, files_written)) {
+            util::write_record(util::console_output, "(A)",
+                               {" The expert file must not be a file that the jobs wrote!"});
         } else {
             break;
         }
     }
-    if (util::open_channel(side_file_channel, name, util::OpenMode::write) != 0) return;
+    // Written as a new file that takes the old one's place only when complete.
+    if (util::open_channel(side_file_channel, name, util::OpenMode::replace) != 0) return;
     util::require_record(write_expert_file(side_file_channel, expert));
-    if (const int code = util::flush_channel(side_file_channel); code != 0) {
+    if (const int code = util::commit_channel(side_file_channel); code != 0) {
         util::stop_on_record_error("Cannot write the expert-parameter file " + name + ": " + std::strerror(code));
     }
-    util::close_channel(side_file_channel);
 }
 
 }  // namespace vard

@@ -49,12 +49,15 @@ void keep_default_without_asking(std::string_view keyword) {
     keep_without_asking(keyword, table_entry(keyword).default_text);
 }
 
-// The files the job read, which the end of the program must not write over.
-void remember_files_read(EngineSession& session, const JobState& job) {
+// The files the job read and wrote, which the end of the program must not write over.
+void remember_job_files(EngineSession& session, const JobState& job) {
     session.files_read.push_back(util::file_name(job.input1));
     if (job.runs == 2) session.files_read.push_back(util::file_name(job.input2));
-    if (job.problem.kernel_source == KernelSource::read) session.files_read.push_back(job.kernel_file);
+    const bool kernel_read = job.problem.kernel_source == KernelSource::read;
+    if (kernel_read) session.files_read.push_back(job.kernel_file);
     session.files_read.insert(session.files_read.end(), job.side_files.begin(), job.side_files.end());
+    session.files_written.push_back(job.output);
+    if (!kernel_read && !job.kernel_file.empty()) session.files_written.push_back(job.kernel_file);
 }
 
 int run_jobs() {
@@ -65,12 +68,12 @@ int run_jobs() {
         session.form.ipow = 0;
         if (!session.keyword_table_loaded) load_keyword_table(session);
         run_job_phases(session, job);
-        remember_files_read(session, job);
+        remember_job_files(session, job);
         const char next_job = next_job_answer();
         if (next_job == 'N') break;
         prepare_next_job(job, next_job);
     }
-    save_expert_parameters(session.expert, session.output_name, session.files_read);
+    save_expert_parameters(session.expert, session.output_name, session.files_read, session.files_written);
     // The output file and the console hold the results: a write that failed on the way, kept
     // in the buffers until now, is a failure of the run.
     if (util::channel_is_open(output_channel)) {

@@ -74,9 +74,10 @@ struct EngineSession {
     numerics::BasisFunctionTable form;
     // The criteria parameters and their names, kept from job to job.
     ExpertParameters expert;
-    // The data, kernel and side files the jobs have read: the file that saves changed expert
-    // parameters at the end must not be one.
+    // The data, kernel and side files the jobs have read, and the output and kernel files they
+    // have written: the file that saves changed expert parameters at the end must not be one.
     std::vector<std::string> files_read;
+    std::vector<std::string> files_written;
 };
 
 // What one job builds; a fresh JobState starts every job.

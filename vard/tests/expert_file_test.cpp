@@ -178,10 +178,10 @@ TEST_F(ExpertDialogueDeathTest, SaveOnlyAfterAChange) {
         "saved.exp\n",
         [] {
             ExpertParameters expert;
-            save_expert_parameters(expert, "", {});
+            save_expert_parameters(expert, "", {}, {});
             testing_support::print("unchanged: no question\n");
             expert.changed = true;
-            save_expert_parameters(expert, "", {});
+            save_expert_parameters(expert, "", {}, {});
             testing_support::print(expert.changed ? "flag kept\n" : "flag cleared\n");
         },
         "unchanged: no question\n" + prompt + "flag cleared\n");
@@ -196,7 +196,7 @@ TEST_F(ExpertDialogueDeathTest, BlankAnswerOrUnwritableFileSavesNothing) {
             for (int k = 0; k < 2; ++k) {
                 ExpertParameters expert;
                 expert.changed = true;
-                save_expert_parameters(expert, "", {});
+                save_expert_parameters(expert, "", {}, {});
             }
         },
         prompt + prompt);
@@ -212,7 +212,7 @@ TEST_F(ExpertDialogueDeathTest, ANameTooLongOrOfTheOutputFileIsAskedForAgain) {
         [] {
             ExpertParameters expert;
             expert.changed = true;
-            save_expert_parameters(expert, "vard.out", {});
+            save_expert_parameters(expert, "vard.out", {}, {});
         },
         prompt + "  Answer longer than 255 characters: not taken, please repeat\n" + prompt +
             " The expert file must not be the output file or vard.cfg!\n" + prompt);
