@@ -6,15 +6,16 @@
 
 #include "vard/platform/posix_handles.hpp"
 
-// Records that a channel writes into a private scratch file instead of their own file, until
-// they are taken whole or dropped back to a mark. The scratch file lives in the temporary
-// folder under no name at all, so nothing of it outlives the program, however it ends.
+// Records that a channel writes into a private memory file instead of their own file, until
+// they are taken whole or dropped back to a mark. The memory file has no name in any folder,
+// so it needs no folder the user may write, and nothing of it outlives the program, however
+// it ends.
 
 namespace vard {
 
 class HeldRecords {
 public:
-    // Opens a new scratch file on `channel` (a file open there is closed first). 0 on success,
+    // Opens a new memory file on `channel` (a file open there is closed first). 0 on success,
     // else the system's error number.
     int hold(int channel);
 
@@ -26,7 +27,7 @@ public:
     int take(int channel, std::string& records);
 
 private:
-    std::unique_ptr<FileDescriptor> scratch_;
+    std::unique_ptr<FileDescriptor> memory_;
 };
 
 }  // namespace vard

@@ -6,7 +6,6 @@
 #include "expert_parameters.hpp"
 #include "job_failure.hpp"
 #include "keyword_table.hpp"
-#include "output_file.hpp"
 #include "util/channels.hpp"
 #include "vard/vard_main.hpp"
 
@@ -74,15 +73,11 @@ int run_jobs() {
         prepare_next_job(job, next_job);
     }
     save_expert_parameters(session.expert, session.output_name, session.files_read, session.files_written);
-    // The output file and the console hold the results: a write that failed on the way, kept
-    // in the buffers until now, is a failure of the run.
-    if (util::channel_is_open(output_channel)) {
-        if (const int code = util::flush_channel(output_channel); code != 0) {
-            detail::fail_write("the output file " + session.output_name, code);
-        }
-    }
+    // Every job wrote its output file whole at its end; the console holds the rest of the
+    // results: a write that failed on the way, kept in the buffers until now, is a failure of
+    // the run.
     if (const int code = util::flush_channel(util::console_output); code != 0) detail::fail_write("standard output", code);
-    for (const int channel : {data_channel, output_channel, kernel_channel, configuration_channel}) util::close_channel(channel);
+    for (const int channel : {data_channel, kernel_channel, configuration_channel}) util::close_channel(channel);
     return 0;
 }
 

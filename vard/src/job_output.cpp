@@ -2,33 +2,33 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 
 #include "job_failure.hpp"
 #include "output_file.hpp"
 #include "util/channels.hpp"
+#include "util/safe_output.hpp"
 
 namespace vard {
 
 namespace {
 
-constexpr std::string_view held_records_file = "the scratch file of the output records";
+constexpr std::string_view held_records_file = "the memory file of the output records";
 
 void require_held(int code) {
     if (code != 0) detail::fail_write(held_records_file, code);
 }
 
+// 0 when the whole text went to the stream, else the system's error number.
+int write_whole(std::FILE* stream, std::string_view text) {
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 }  // namespace
 
-void hold_job_records(EngineSession& session) {
-    // The earlier file is closed here until the job's records are released: what it could not
-    // take is lost unless said now.
-    if (!session.output_name.empty() && util::channel_is_open(output_channel)) {
-        if (const int code = util::flush_channel(output_channel); code != 0) {
-            detail::fail_write("the output file " + session.output_name, code);
-        }
-    }
-    require_held(session.held_records.hold(output_channel));
-}
+void hold_job_records(EngineSession& session) { require_held(session.held_records.hold(output_channel)); }
 
 std::size_t held_records_mark(EngineSession& session) {
     std::size_t size = 0;
@@ -40,18 +40,27 @@ void drop_held_records(EngineSession& session, std::size_t mark) {
     require_held(session.held_records.drop_after(output_channel, mark));
 }
 
-void release_job_records(EngineSession& session, const std::string& name) {
+void commit_job_records(EngineSession& session, const std::string& name) {
     std::string records;
     require_held(session.held_records.take(output_channel, records));
-    const bool after_earlier_jobs = name == session.output_name;
-    session.output_name.clear();
-    const int status =
-        util::open_channel(output_channel, name, after_earlier_jobs ? util::OpenMode::append : util::OpenMode::write);
-    if (status != 0) detail::fail_write("the output file " + name, status);
-    session.output_name = name;
-    if (const int code = util::write_text(output_channel, records); code != 0) {
-        detail::fail_write("the output file " + name, code);
+    if (name != session.output_name) session.output_records.clear();
+    const std::string what = "the output file " + name;
+    util::ReplacementFile file(name);
+    if (file.error() != 0) {
+        if (file.cause().empty()) detail::fail_write(what, file.error());
+        throw detail::JobFailure(detail::JobFailure::Kind::output_record,
+                                 "Cannot write to " + what + ": " + file.cause());
     }
+    // A descriptor or a device keeps what the earlier jobs wrote there: only a file that takes
+    // whole contents gets their records again.
+    const std::string_view earlier = file.holds_whole_contents() ? session.output_records : std::string_view();
+    int code = write_whole(file.stream(), earlier);
+    if (code == 0) code = write_whole(file.stream(), records);
+    // Uncommitted, the new file is dropped and the earlier file stays as it was.
+    if (code == 0) code = file.commit();
+    if (code != 0) detail::fail_write(what, code);
+    session.output_name = name;
+    session.output_records += records;
 }
 
 int check_output_file(const std::string& name) {

@@ -5,17 +5,18 @@
 
 #include "job_state.hpp"
 
-// The engine output file as the interactive engine writes it. A job's records are held back
-// while the job may still refuse an answer and ask again: the output file is not written before
-// every file the job reads has been named and compared with it, and the records of an attempt
-// that was refused never reach it. Released, the records go to the output file, from its start
-// when the job names another file than the earlier jobs wrote, after their records when it
-// names the same one; the rest of the job writes there directly. A failure on the way fails the
-// job (a JobFailure of kind output_record, job_failure.hpp).
+// The engine output file as the interactive engine writes it. A job's records are held in
+// memory from its start to its end: the records of an attempt that was refused are dropped, and
+// the output file takes the job's records only when the job has ended. Then it is written whole,
+// as a new file moved over the old one: from its start when the job names another file than the
+// earlier jobs wrote, with their records first when it names the same one. A file that another
+// run writes at the same time, or a job that fails on the way, never leaves a mixed or cut file:
+// the output file holds every job that ended, as it did before the failed job. A failure on the
+// way fails the job (a JobFailure of kind output_record, job_failure.hpp).
 
 namespace vard {
 
-// Starts holding a job's records: the output file of the earlier jobs is flushed and closed.
+// Starts holding a job's records.
 void hold_job_records(EngineSession& session);
 
 // The size of the records held so far: a mark for drop_held_records().
@@ -23,8 +24,11 @@ std::size_t held_records_mark(EngineSession& session);
 // Drops the records held after the mark.
 void drop_held_records(EngineSession& session, std::size_t mark);
 
-// Writes the held records to the output file `name`, which stays open on the output channel.
-void release_job_records(EngineSession& session, const std::string& name);
+// Ends the hold and writes the output file `name` whole: the records of the earlier jobs that
+// wrote `name`, then the job's. Written through one of the process's descriptors or to a device
+// (/dev/stdout, a pipe), the file keeps what the earlier jobs wrote there, and only the job's own
+// records go.
+void commit_job_records(EngineSession& session, const std::string& name);
 
 // Whether the output file `name` can be written, asked before any record is: 0 when it opens
 // for writing (a missing file is created, an existing one keeps its contents until the records

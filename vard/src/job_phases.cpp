@@ -59,8 +59,7 @@ bool solve_problem(EngineSession& session, JobState& job) {
 
 // Data input and preparation come first; problem definition, kernel set-up and the ALPHA search
 // follow it, then the solution with its results and the error estimate. The output file takes
-// the job's records once no answer can be refused any more: every file the job reads has been
-// named by then.
+// the job's records when the job has ended: a job that fails on the way leaves it as it was.
 void run_job_phases(EngineSession& session, JobState& job) {
     hold_job_records(session);
     const std::size_t job_start = held_records_mark(session);
@@ -70,9 +69,9 @@ void run_job_phases(EngineSession& session, JobState& job) {
         drop_held_records(session, job_start);
         start_afresh(session, job);
     }
-    release_job_records(session, job.output);
     run_results(session, job);
     run_error_estimate(session, job);
+    commit_job_records(session, job.output);
 }
 
 }  // namespace vard

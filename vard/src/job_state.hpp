@@ -67,7 +67,10 @@ struct EngineSession {
     // significant part); empty while there is none. A job naming the same file writes on after
     // the earlier jobs.
     std::string output_name;
-    // The interactive engine's records of a job that may still refuse an answer (job_output.hpp).
+    // The records the jobs so far wrote to output_name, in order: kept here rather than read back
+    // from the file, which another program may have replaced since.
+    std::string output_records;
+    // The interactive engine's records of the job that runs, until it ends (job_output.hpp).
     HeldRecords held_records;
     // The `form` block: the basis-function table of the kernels. Its count of values lasts
     // from job to job; the job loop sets its power of r back to 0 at the start of every job.

@@ -29,23 +29,6 @@ void discard_output_records(bool discard) { output_records_discarded = discard; 
 
 bool record_dropped(int channel) { return channel == output_channel && output_records_discarded; }
 
-int open_output_file(EngineSession& session, std::string_view name) {
-    const std::string wanted(util::significant_part(name));
-    if (!session.output_name.empty() && session.output_name == wanted && util::channel_is_open(output_channel)) {
-        return 0;
-    }
-    // The earlier file is closed here for good: what it could not take is lost unless said now.
-    if (!session.output_name.empty() && util::channel_is_open(output_channel)) {
-        if (const int code = util::flush_channel(output_channel); code != 0) {
-            detail::fail_write("the output file " + session.output_name, code);
-        }
-    }
-    session.output_name.clear();
-    const int status = util::open_channel(output_channel, wanted, util::OpenMode::write);
-    if (status == 0) session.output_name = wanted;
-    return status;
-}
-
 void write_banner(std::string_view version, std::string_view stamp) {
     write("(/10X, ' ####    V A R D   ---  ' , A31, '    ####'/,              /50X, A24)",
           {util::fixed_text(version, 31), util::fixed_text(stamp, 24)});

@@ -3,13 +3,12 @@
 #include <string>
 #include <string_view>
 
-#include "job_state.hpp"
 #include "util/channel_numbers.hpp"
 
 // The engine output file: the permanent record of every job, read back by other programs of
 // the suite line by line, so that every line written here keeps its exact layout. Its records
 // go to output_channel: the batch form opens the file there for each call, the interactive
-// engine holds a job's records there until the job runs (job_output.hpp). A write that fails
+// engine holds a job's records there until the job ends (job_output.hpp). A write that fails
 // fails the job (a JobFailure of kind output_record, job_failure.hpp).
 
 namespace vard {
@@ -27,12 +26,6 @@ void discard_output_records(bool discard);
 // Whether a record for the channel is to be dropped: one for the output file while its records
 // are discarded. The writers still make every check that can fail the job first.
 bool record_dropped(int channel);
-
-// Opens the output file for a job. A file already open under the same name stays open where it
-// is, so that this job's blocks follow the earlier jobs'; another name closes the earlier file
-// and writes the new one from its start (a write to the earlier file that failed on the way
-// fails the job here). 0 on success, else the system's error number.
-int open_output_file(EngineSession& session, std::string_view name);
 
 // Block 1: the banner with the version text (31 characters) and a 24-character date-time stamp.
 void write_banner(std::string_view version, std::string_view stamp);

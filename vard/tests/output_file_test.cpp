@@ -10,8 +10,7 @@
 #include "util/channels.hpp"
 #include "util/text.hpp"
 
-// The blocks of the engine output file that data input writes, byte for byte, and how a job
-// finds the file open from an earlier job.
+// The blocks of the engine output file that data input writes, byte for byte.
 
 namespace vard {
 namespace {
@@ -71,33 +70,6 @@ TEST(OutputFileTest, InputFilesLineIsCutAt78Characters) {
     EXPECT_EQ(input_files_line(long_name, "b.dat", 2), " Input file(s) : " + std::string(61, 'n'));
     EXPECT_EQ(input_files_line(std::string(55, 'a'), "bbbbbbbbbb", 2),
               " Input file(s) : " + std::string(55, 'a') + " + bbb");
-}
-
-TEST(OutputFileTest, SameNameWritesOnAnotherNameStartsAfresh) {
-    const std::string directory = testing_support::make_directory("out");
-    const std::string first = directory + "first.out";
-    const std::string second = directory + "second.out";
-    testing_support::write_file(first, "old contents\n");
-    EngineSession session;
-
-    ASSERT_EQ(open_output_file(session, first + "   "), 0);
-    write_working_directory();
-    ASSERT_EQ(open_output_file(session, first), 0);
-    write_working_directory();
-    util::flush_channel(output_channel);
-    EXPECT_EQ(read_file(first), "   *******   Working Directory :\n   *******   Working Directory :\n");
-
-    ASSERT_EQ(open_output_file(session, second), 0);
-    write_working_directory();
-    ASSERT_EQ(open_output_file(session, first), 0);
-    util::flush_channel(output_channel);
-    EXPECT_EQ(read_file(first), "");
-    EXPECT_EQ(read_file(second), "   *******   Working Directory :\n");
-
-    EXPECT_NE(open_output_file(session, directory + "no/such/folder/x.out"), 0);
-    EXPECT_TRUE(session.output_name.empty());
-    EXPECT_NE(open_output_file(session, "   "), 0);
-    util::close_channel(output_channel);
 }
 
 }  // namespace
