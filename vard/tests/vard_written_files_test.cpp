@@ -1,0 +1,341 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/configuration.hpp"
+#include "support/console.hpp"
+#include "support/engine_run.hpp"
+#include "support/paused_run.hpp"
+#include "support/sphere.hpp"
+#include "test_support/program_run.hpp"
+
+// The files the VARD program writes, as a user meets them: the output file and the kernel file
+// appear whole or not at all, so that a run that fails on the way and runs at once never leave
+// a cut or mixed file; a job's records need no temporary folder; an output file that is the
+// program's own standard output keeps what the stream held; and the file of saved expert
+// parameters is never a file that the run wrote.
+
+namespace vard {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing_support::Settings;
+using testing_support::read_file;
+using testing_support::without_stamps;
+using testing_support::write_file;
+
+// Small and quick: 30 points, 12 knots, no dialogue, one job.
+const Settings base_settings = {
+    {"PRINTER", "postscr"}, {"INPUT1", "data.dat"}, {"OUTPUT", "vard.out"}, {"NSKIP1", "0"},
+    {"INPUT2", "none"},     {"NSKIP2", "0"},        {"DEVIAT", "0.0"},      {"ISCALE", "1"},
+    {"PLOINP", "No"},       {"EXPERT", "none"},     {"LKERN", "No"},        {"JOBTYP", "0"},
+    {"RMAX", "100"},        {"LZRMIN", "Yes"},      {"LZRMAX", "Yes"},      {"KERNEL", "kern.bin"},
+    {"IDET", "0"},          {"NREAL", "12"},        {"ALPHA", "1.0"},       {"PLOALPH", "No"},
+    {"PLORES", "No"},       {"EVAERR", "No"},       {"PLOERR", "No"},
+};
+
+// Without NEXTJOB, the console answers it after each job.
+std::string configuration(const Settings& changes, bool with_next_job = true) {
+    return testing_support::configuration("Files the engine writes", base_settings, changes, with_next_job);
+}
+
+// A sphere of the radius (50 A unless given) with 1 % errors under a title.
+std::string sphere_data(const std::string& title = "sphere of radius 50", double radius = 50.0) {
+    std::string text = title + "\n";
+    char line[100];
+    for (int k = 1; k <= 30; ++k) {
+        const double s = 0.008 * k;
+        const double intensity = testing_support::sphere_intensity(radius, s);
+        std::snprintf(line, sizeof line, "%.6e %.6e %.6e\n", s, intensity, 0.01 * intensity);
+        text += line;
+    }
+    return text;
+}
+
+// The files of a run: `cfg` as vard.cfg and `data` as data.dat in a folder of their own, open
+// to every user so that a run without root's powers may write there too.
+std::string run_folder(const std::string& cfg, const std::string& data = sphere_data()) {
+    const std::string folder = testing_support::make_directory("written");
+    fs::permissions(folder, fs::perms::all);
+    write_file(folder + "vard.cfg", cfg);
+    write_file(folder + "data.dat", data);
+    return folder;
+}
+
+// The console answers in a file that every user may read.
+std::string answers_file(const std::string& answers) {
+    const std::string path = testing_support::scratch_path("answers");
+    write_file(path, answers);
+    return path;
+}
+
+test_support::ProgramRun run_vard(const std::string& folder, const test_support::RunSettings& settings = {}) {
+    return test_support::run_program_with(VARD_PROGRAM, folder, {"VARD"}, settings);
+}
+
+// VARD runs as a user starts it: no display, no VARD or TEVRA folder.
+class VardRun : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"DISPLAY", "VARD", "TEVRA"}) ::unsetenv(name);
+    }
+};
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A whole job's records end with the results in real space.
+const std::string real_space_line = "Real space: Rg = ";
+
+// ---------------------------------------------------------------------------------------------
+// A run cut short by a file-size limit leaves the earlier files whole.
+
+class CutRuns : public VardRun {};
+
+TEST_F(CutRuns, AnOutputFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
+    const std::string folder = run_folder(configuration({}));
+    const test_support::ProgramRun first = run_vard(folder);
+    ASSERT_EQ(first.status, 0) << first.err;
+    const auto job_size = static_cast<long>(fs::file_size(folder + "vard.out"));
+    const std::string earlier = "results of an earlier run\n";
+    write_file(folder + "vard.out", earlier);
+    // The kernel is read back, so that only the output file grows beyond the limit.
+    write_file(folder + "vard.cfg", configuration({{"LKERN", "Yes"}}));
+    test_support::RunSettings limited;
+    limited.file_size_limit = job_size * 3 / 4;
+
+    const test_support::ProgramRun cut = run_vard(folder, limited);
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_TRUE(contains(cut.err, "File too large")) << cut.err;
+    EXPECT_EQ(read_file(folder + "vard.out"), earlier);
+}
+
+TEST_F(CutRuns, ASecondJobBeyondTheLimitLeavesTheFirstJobsFile) {
+    const std::string folder = run_folder(configuration({}));
+    ASSERT_EQ(run_vard(folder).status, 0);
+    // Two jobs with the same output file, the second under the same conditions.
+    write_file(folder + "vard.cfg", configuration({{"LKERN", "Yes"}}, false));
+    test_support::RunSettings settings;
+    settings.input_file = answers_file("S\ndata.dat\nN\n");
+    const test_support::ProgramRun whole = run_vard(folder, settings);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::string both_jobs = read_file(folder + "vard.out");
+    const std::size_t second_job = both_jobs.find("\n           ####    V A R D", 1);
+    ASSERT_NE(second_job, std::string::npos) << both_jobs;
+    ASSERT_TRUE(contains(both_jobs.substr(0, second_job), real_space_line));
+    ASSERT_TRUE(contains(both_jobs.substr(second_job), real_space_line));
+
+    // The first job's file fits, both jobs' do not.
+    settings.file_size_limit = static_cast<long>(second_job + (both_jobs.size() - second_job) / 2);
+    const test_support::ProgramRun cut = run_vard(folder, settings);
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err, "Cannot write to the output file vard.out: File too large\n");
+    EXPECT_EQ(without_stamps(read_file(folder + "vard.out")), without_stamps(both_jobs.substr(0, second_job)));
+}
+
+TEST_F(CutRuns, AKernelFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
+    const std::string folder = run_folder(configuration({}));
+    ASSERT_EQ(run_vard(folder).status, 0);
+    const std::string kernel = read_file(folder + "kern.bin");
+    const std::string output = read_file(folder + "vard.out");
+    // Another range of sizes gives another kernel of the same size.
+    write_file(folder + "vard.cfg", configuration({{"RMAX", "120"}}));
+    test_support::RunSettings limited;
+    limited.file_size_limit = static_cast<long>(kernel.size() / 2);
+
+    const test_support::ProgramRun cut = run_vard(folder, limited);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err, "STOP Error writing the kernel file kern.bin\n");
+    EXPECT_EQ(read_file(folder + "kern.bin"), kernel);
+    EXPECT_EQ(read_file(folder + "vard.out"), output);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs at once on one output file: the file is always one run's whole output.
+
+class RunsAtOnce : public VardRun {};
+
+TEST_F(RunsAtOnce, OnOneOutputFileLeaveOneRunsWholeOutput) {
+    constexpr int runs_at_once = 8;
+    constexpr int rounds = 20;
+    // A short name: vard.cfg holds it within its 80 columns.
+    const test_support::TempFolder shared("vard_shared");
+    const std::string output = shared.file("vard.out");
+    // ALPHA 0: each run waits in the results menu, the job's records partly written, until the
+    // test answers; answered together, the runs write the rest of their records at once.
+    const std::string cfg = configuration({{"OUTPUT", output}, {"ALPHA", "0"}});
+    const std::string menu_prompt = " Your choice : ";
+    // Each run has a sphere of its own, so that its output differs from the others' all through:
+    // a file made of pieces of several runs is none of them.
+    std::vector<std::string> folders;
+    std::vector<std::string> alone;
+    for (int k = 0; k < runs_at_once; ++k) {
+        folders.push_back(run_folder(cfg, sphere_data("run " + std::to_string(k), 40.0 + 2.0 * k)));
+        test_support::RunSettings accepted;
+        accepted.input_file = answers_file("\n");
+        const test_support::ProgramRun run = run_vard(folders.back(), accepted);
+        ASSERT_EQ(run.status, 0) << run.err;
+        alone.push_back(without_stamps(read_file(output)));
+        ASSERT_TRUE(contains(alone.back(), real_space_line));
+    }
+
+    for (int round = 0; round < rounds; ++round) {
+        std::vector<std::unique_ptr<testing_support::PausedRun>> runs;
+        for (const std::string& folder : folders) {
+            runs.push_back(std::make_unique<testing_support::PausedRun>(VARD_PROGRAM, folder, folder + "errors"));
+        }
+        for (const auto& run : runs) ASSERT_TRUE(run->wait_for(menu_prompt)) << run->console();
+        for (const auto& run : runs) run->answer("\n");
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            ASSERT_EQ(runs[k]->finish(), 0) << read_file(folders[k] + "errors");
+        }
+        const std::string text = read_file(output);
+        SCOPED_TRACE(testing::Message() << "round " << round << ", the output file:\n" << text);
+        ASSERT_EQ(text.find('\0'), std::string::npos);
+        ASSERT_NE(std::find(alone.begin(), alone.end(), without_stamps(text)), alone.end());
+    }
+    // No new file of a run is left behind.
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(shared.path())) {
+        names.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"vard.out"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// The records of a job are held without a temporary folder.
+
+// Sets an environment variable for the life of the object.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class JobRecords : public VardRun {};
+
+TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
+    const std::string folder = run_folder(configuration({}));
+    const std::string closed = testing_support::make_directory("closed_tmp");
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const ScopedVariable temporary_folder("TMPDIR", closed);
+    test_support::RunSettings unprivileged;
+    unprivileged.unprivileged = true;
+
+    const test_support::ProgramRun run = run_vard(folder, unprivileged);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(contains(read_file(folder + "vard.out"), real_space_line));
+    EXPECT_TRUE(fs::is_empty(closed));
+}
+
+// ---------------------------------------------------------------------------------------------
+// An output file named after the program's own standard output is written through it.
+
+class OwnStandardOutput : public VardRun, public testing::WithParamInterface<std::string> {};
+
+TEST_P(OwnStandardOutput, KeepsAnAppendedLogAndGivesAFileWhatAPipeGets) {
+    const std::string folder = run_folder(configuration({{"OUTPUT", GetParam()}}));
+    const std::string log = folder + "log";
+    write_file(log, "an earlier line of the log\n");
+    test_support::RunSettings appended;
+    appended.output_file = log;
+    appended.append_output = true;
+    ASSERT_EQ(run_vard(folder, appended).status, 0);
+    const std::string appended_log = read_file(log);
+    EXPECT_TRUE(appended_log.starts_with("an earlier line of the log\n")) << appended_log;
+    EXPECT_TRUE(contains(appended_log, real_space_line)) << appended_log;
+
+    test_support::RunSettings to_file;
+    to_file.output_file = folder + "stdout";
+    ASSERT_EQ(run_vard(folder, to_file).status, 0);
+    test_support::RunSettings piped;
+    piped.output_through_pipe = true;
+    const test_support::ProgramRun through_pipe = run_vard(folder, piped);
+    ASSERT_EQ(through_pipe.status, 0);
+    EXPECT_TRUE(contains(through_pipe.out, real_space_line)) << through_pipe.out;
+    EXPECT_EQ(without_stamps(read_file(folder + "stdout")), without_stamps(through_pipe.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OwnStandardOutput, testing::Values("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(1);
+                             for (char& c : name) {
+                                 if (c == '/') c = '_';
+                             }
+                             return name;
+                         });
+
+// ---------------------------------------------------------------------------------------------
+// The file that saves changed expert parameters is never a file that the run wrote.
+
+const std::string written_refusal = " The expert file must not be a file that the jobs wrote!\n";
+const std::string output_refusal = " The expert file must not be the output file or vard.cfg!\n";
+
+// ALPHA 0 opens the results menu: criterion 1 gets weight 2 and sigma 0.5, and the solution is
+// accepted; the end of the run asks for the file of the changed parameters.
+const std::string changed_parameters = "1\n2 0.5\n\n";
+const std::string saved_weights = " Weight        2.000     3.000";
+
+class SavedExpertParameters : public VardRun {};
+
+TEST_F(SavedExpertParameters, AreNotWrittenOverTheKernelFileTheJobWrote) {
+    const std::string folder = run_folder(configuration({{"ALPHA", "0"}}));
+    test_support::RunSettings settings;
+    settings.input_file = answers_file(changed_parameters + "kern.bin\nsaved.par\n");
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, written_refusal)) << run.out;
+    EXPECT_TRUE(contains(read_file(folder + "saved.par"), saved_weights)) << read_file(folder + "saved.par");
+    // The kernel file is still the kernel: a job reads it back.
+    write_file(folder + "vard.cfg", configuration({{"LKERN", "Yes"}}));
+    const test_support::ProgramRun reread = run_vard(folder);
+    EXPECT_EQ(reread.status, 0) << reread.err;
+    EXPECT_TRUE(contains(reread.out, "is read")) << reread.out;
+}
+
+TEST_F(SavedExpertParameters, AreNotWrittenOverTheOutputFileOfAnEarlierJob) {
+    // OUTPUT has no value in vard.cfg: each job asks it on the console. The second job, with new
+    // conditions, takes the offered skips, scale and kernel, and accepts its solution at once.
+    const std::string folder = run_folder(configuration({{"ALPHA", "0"}, {"OUTPUT", " "}}, false));
+    test_support::RunSettings settings;
+    settings.input_file = answers_file("one.out\n" + changed_parameters + "Y\ndata.dat\ntwo.out\n\n\n\n\n\n\nN\n" +
+                                       "one.out\ntwo.out\nsaved.par\n");
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::size_t first_refusal = run.out.find(written_refusal);
+    EXPECT_NE(first_refusal, std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(output_refusal, first_refusal), std::string::npos) << run.out;
+    EXPECT_TRUE(contains(read_file(folder + "saved.par"), saved_weights)) << read_file(folder + "saved.par");
+    // Both output files still hold their job's results.
+    for (const std::string name : {"one.out", "two.out"}) {
+        const std::string output = read_file(folder + name);
+        EXPECT_TRUE(contains(output, real_space_line)) << name << ":\n" << output;
+    }
+}
+
+}  // namespace
+}  // namespace vard
