@@ -203,6 +203,26 @@ TEST_F(ExpertDialogueDeathTest, BlankAnswerOrUnwritableFileSavesNothing) {
     EXPECT_EQ(read_back(directory_ + "saved.exp"), "");
 }
 
+TEST_F(ExpertDialogueDeathTest, FilesTheJobsWroteAreAskedForAgainAndALinkIsReplaced) {
+    const std::string prompt = " File name to save expert parameters           [none] : ";
+    write_file(directory_ + "kern.bin", "a kernel\n");
+    write_file(directory_ + "target.exp", "kept\n");
+    std::filesystem::create_symlink("target.exp", directory_ + "saved.exp");
+    expect_console(
+        "kern.bin\nsaved.exp\n",
+        [] {
+            ExpertParameters expert;
+            expert.changed = true;
+            save_expert_parameters(expert, "vard.out", {}, {"vard.out", "kern.bin"});
+        },
+        prompt + " The expert file must not be a file that the jobs wrote!\n" + prompt);
+    EXPECT_EQ(read_back(directory_ + "kern.bin"), "a kernel\n");
+    // The link at the name is replaced by the file, not written through.
+    EXPECT_FALSE(std::filesystem::is_symlink(directory_ + "saved.exp"));
+    EXPECT_EQ(read_back(directory_ + "saved.exp"), builtin_file);
+    EXPECT_EQ(read_back(directory_ + "target.exp"), "kept\n");
+}
+
 TEST_F(ExpertDialogueDeathTest, ANameTooLongOrOfTheOutputFileIsAskedForAgain) {
     const std::string prompt = " File name to save expert parameters           [none] : ";
     write_file(directory_ + "vard.out", "results\n");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -186,6 +187,26 @@ TEST(KernelFileTest, RewritingReplacesTheWholeFile) {
     ASSERT_EQ(file.open(path, KernelFile::Mode::read), 0);
     EXPECT_TRUE(file.read(limits()).has_value());
     EXPECT_TRUE(file.read(limits()).has_value());
+}
+
+TEST(KernelFileTest, OpeningToWriteTouchesNoFileAndAWriteReplacesTheWholeFile) {
+    const std::string folder = testing_support::make_directory("kernel");
+    KernelFile file;
+    ASSERT_EQ(file.open(folder + "new.bin", KernelFile::Mode::write), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "new.bin"));
+    ASSERT_TRUE(file.write(sample()));
+    EXPECT_EQ(bytes_of(folder + "new.bin").size(), layout_size(49 * 100, 2500, false));
+
+    // An earlier file stays as it was until the write, which replaces a symbolic link at the
+    // name instead of writing through it.
+    put_bytes(folder + "target.bin", {1, 2, 3});
+    std::filesystem::create_symlink("target.bin", folder + "link.bin");
+    ASSERT_EQ(file.open(folder + "link.bin", KernelFile::Mode::write), 0);
+    EXPECT_EQ(bytes_of(folder + "link.bin"), Bytes({1, 2, 3}));
+    ASSERT_TRUE(file.write(sample()));
+    EXPECT_FALSE(std::filesystem::is_symlink(folder + "link.bin"));
+    EXPECT_EQ(bytes_of(folder + "link.bin"), bytes_of(folder + "new.bin"));
+    EXPECT_EQ(bytes_of(folder + "target.bin"), Bytes({1, 2, 3}));
 }
 
 TEST(KernelFileTest, OpeningFailures) {
