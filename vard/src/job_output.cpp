@@ -21,6 +21,7 @@ void require_held(int code) {
 
 // 0 when the whole text went to the stream, else the system's error number.
 int write_whole(std::FILE* stream, std::string_view text) {
+    if (text.empty()) return 0;
     errno = 0;
     if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return 0;
     return errno != 0 ? errno : EIO;
