@@ -1,8 +1,5 @@
 #include "job_output.hpp"
 
-#include <cerrno>
-#include <cstdio>
-
 #include "job_failure.hpp"
 #include "output_file.hpp"
 #include "util/channels.hpp"
@@ -52,16 +49,6 @@ void release_job_records(EngineSession& session, const std::string& name) {
     if (const int code = util::write_text(output_channel, records); code != 0) {
         detail::fail_write("the output file " + name, code);
     }
-}
-
-int check_output_file(const std::string& name) {
-    if (name.empty()) return ENOENT;
-    if (name.find('\0') != std::string::npos) return EINVAL;
-    errno = 0;
-    std::FILE* file = std::fopen(name.c_str(), "ab");
-    if (file == nullptr) return errno != 0 ? errno : EIO;
-    std::fclose(file);
-    return 0;
 }
 
 }  // namespace vard
