@@ -2,13 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine_console.hpp"
-#include "job_output.hpp"
 #include "keyword_answers.hpp"
 #include "keyword_table.hpp"
 #include "numerics/numerical_helpers.hpp"
 #include "output_file.hpp"
+#include "unwritable_file.hpp"
 #include "util/channels.hpp"
 #include "util/text.hpp"
 #include "vard/platform/clock.hpp"
@@ -49,9 +50,10 @@ std::string ask_output_file(const JobState& job) {
             flag = 1;
             continue;
         }
-        const int status = check_output_file(name);
-        if (status == 0) return name;
-        flag = status;
+        std::string cause = unwritable_file_cause("output", name);
+        if (cause.empty()) return name;
+        explain_refusal("OUTPUT", std::move(cause));
+        flag = 1;
     }
 }
 
@@ -100,7 +102,7 @@ void read_first_run(JobState& job) {
 bool names_no_file(std::string_view answer) { return answer.empty() || answer.front() == ' ' || answer.starts_with("none"); }
 
 // The second data file, if INPUT2 names one, read after the first run; NSKIP2 is asked with it.
-// The output file, to be written from its start, is no data file.
+// The output file, to be written from its start, is no data file, even before it is made.
 void read_second_run(JobState& job) {
     int flag = 0;
     for (;;) {
@@ -110,7 +112,7 @@ void read_second_run(JobState& job) {
             job.runs = 1;
             return;
         }
-        if (same_file(util::file_name(job.input2), job.output)) {
+        if (same_file_or_place(util::file_name(job.input2), job.output)) {
             detail::console_record("(A)", {" The second data file must not be the output file!"});
             flag = 1;
             continue;

@@ -38,7 +38,8 @@ void run_job_phases(EngineSession& session, JobState& job);
 
 // What a NEXTJOB answer other than "N" changes in the keyword table for the next job:
 // INPUT1 is asked again; "S" (same conditions) takes the kernel of this job and the skips and
-// scale from their defaults without asking; any other answer asks for them.
+// scale from their defaults without asking; any other answer asks for them. The keyword table
+// learns that a later job begins.
 void prepare_next_job(const JobState& job, char next_job);
 
 }  // namespace vard

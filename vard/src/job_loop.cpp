@@ -84,6 +84,7 @@ int run_jobs() {
 }  // namespace
 
 void prepare_next_job(const JobState& job, char next_job) {
+    start_next_job();
     ask_again("INPUT1");
     KeywordEntry& input1 = table_entry("INPUT1");
     input1.set_value(input1.default_text);

@@ -64,14 +64,4 @@ void commit_job_records(EngineSession& session, const std::string& name) {
     session.output_records += records;
 }
 
-int check_output_file(const std::string& name) {
-    if (name.empty()) return ENOENT;
-    if (name.find('\0') != std::string::npos) return EINVAL;
-    errno = 0;
-    std::FILE* file = std::fopen(name.c_str(), "ab");
-    if (file == nullptr) return errno != 0 ? errno : EIO;
-    std::fclose(file);
-    return 0;
-}
-
 }  // namespace vard

@@ -30,9 +30,4 @@ void drop_held_records(EngineSession& session, std::size_t mark);
 // records go.
 void commit_job_records(EngineSession& session, const std::string& name);
 
-// Whether the output file `name` can be written, asked before any record is: 0 when it opens
-// for writing (a missing file is created, an existing one keeps its contents until the records
-// are released), else the system's error number.
-int check_output_file(const std::string& name);
-
 }  // namespace vard

@@ -11,6 +11,7 @@
 #include "problem.hpp"
 #include "problem_definition.hpp"
 #include "problem_report.hpp"
+#include "unwritable_file.hpp"
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
 #include "vard/platform/file_identity.hpp"
@@ -67,10 +68,11 @@ void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineS
 }
 
 // A kernel file written over one of the job's files would destroy it: the data files and
-// vard.cfg that it reads, and the output file that is to hold its results.
+// vard.cfg that it reads, and the output file that is to hold its results (made only when the
+// job's records are released, so it may not exist yet).
 bool overwrites_a_job_file(const std::string& path, const JobState& job) {
     return same_file(path, util::file_name(job.input1)) ||
-           (job.runs == 2 && same_file(path, util::file_name(job.input2))) || same_file(path, job.output) ||
+           (job.runs == 2 && same_file(path, util::file_name(job.input2))) || same_file_or_place(path, job.output) ||
            names_configuration_file(path);
 }
 
@@ -106,7 +108,8 @@ bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
         const bool reading = problem.kernel_source == KernelSource::read;
         const std::string name = ask_kernel_name(job, reading);
         KernelFile file;
-        if (file.open(name, reading ? KernelFile::Mode::read : KernelFile::Mode::write) != 0) {
+        if (const int code = file.open(name, reading ? KernelFile::Mode::read : KernelFile::Mode::write); code != 0) {
+            if (!reading) explain_refusal("LKERN", unwritable_file_cause("kernel", util::file_name(name), code));
             flag = 1;
             return false;
         }

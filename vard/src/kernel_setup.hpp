@@ -15,7 +15,8 @@ namespace vard {
 // them). KERNEL is asked and the kernel-storage file opened; the matrix is computed and written
 // there, or read with the problem it belongs to. False when the file cannot be opened or read:
 // `flag` is then set, and the problem definition must start again at LKERN, which it reports
-// as an invalid input. A matrix that cannot be written to the file fails the job (fail_job).
+// as an invalid input; a file to be written that cannot be says why first (explain_refusal).
+// A matrix that cannot be written to the file fails the job (fail_job).
 bool set_up_kernel(EngineSession& session, JobState& job, int& flag);
 
 // The smearing profiles of one run, as the set-up tabulates them in `sefun`.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "keyword_table_state.hpp"
 #include "util/channels.hpp"
@@ -43,18 +44,25 @@ void write_help_block(const KeywordEntry& entry) {
     util::write_list(util::console_output, {dashed_line});
 }
 
+void write_error_line(const std::string& line) { util::write_record(util::standard_error, "(A)", {line}); }
+
 // The end of the console input while the entry is asked ends the program: nobody is left to
 // answer. Standard error says first why the entry was asked, so that a run without a console
-// shows what stopped it: the value that was refused, or the configuration file that gave the
-// entry no value (a record missing, damaged, or beyond the end of the file's first block).
+// shows what stopped it: the value that was refused, after its cause where the engine gave one;
+// in the first job, the configuration file that gave the entry no value (a record missing,
+// damaged, or beyond the end of the file's first block); in a later job, which the file does not
+// answer, the question and the job at which the console input ended.
 [[noreturn]] void end_of_answers(const KeywordEntry& entry, int status) {
     const std::string keyword(trimmed(entry.keyword));
     const TableState& state = table_state();
-    if (!entry.refused.empty()) {
-        util::write_record(util::standard_error, "(A)",
-                           {"Invalid input parameter " + keyword + " [" + entry.refused + "]"});
+    if (!entry.refusal_cause.empty()) write_error_line(entry.refusal_cause);
+    if (!entry.refused.empty() || !entry.refusal_cause.empty()) {
+        write_error_line("Invalid input parameter " + keyword + " [" + entry.refused + "]");
+    } else if (state.values_from_file && state.job > 1) {
+        write_error_line("The console input ended at the question for " + keyword + " (job " +
+                         std::to_string(state.job) + ")");
     } else if (state.values_from_file && !entry.from_file) {
-        util::write_record(util::standard_error, "(A)", {"No value for " + keyword + " in " + state.path});
+        write_error_line("No value for " + keyword + " in " + state.path);
     }
     util::stop_on_record_error(util::record_error_text(status));
 }
@@ -74,6 +82,7 @@ Answer read_line_answer(KeywordEntry& entry, std::size_t length) {
         end_of_answers(entry, status);
     }
     entry.refused.clear();
+    entry.refusal_cause.clear();
     return {util::fixed_text(line, length), util::lencs(line) <= static_cast<int>(answer_length)};
 }
 

@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
+#include "engine_console.hpp"
 #include "keyword_table_state.hpp"
 #include "util/build_variant.hpp"
 #include "util/channels.hpp"
@@ -107,6 +110,14 @@ double rtable(std::string_view keyword, int& flag) {
 }
 
 void refuse_value(std::string_view keyword) { detail::reject(detail::known_entry(keyword)); }
+
+void explain_refusal(std::string_view keyword, std::string cause) {
+    KeywordEntry& entry = detail::known_entry(keyword);
+    detail::console_record("(A)", {" " + cause});
+    entry.refusal_cause = std::move(cause);
+}
+
+void start_next_job() { ++detail::table_state().job; }
 
 bool names_configuration_file(const std::string& name) {
     const std::string& path = detail::table_state().path;

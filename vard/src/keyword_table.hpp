@@ -42,6 +42,9 @@ struct KeywordEntry {
     // is asked again. Both without leading and trailing blanks; empty while there is none.
     std::string last_given;
     std::string refused;
+    // Why the engine refused the value, where the value alone does not tell (explain_refusal());
+    // named on standard error before the refused value. Empty while there is none.
+    std::string refusal_cause;
     // Whether the configuration file gave the entry a value.
     bool from_file = false;
 
@@ -87,6 +90,18 @@ void tabini(int channel, std::string_view system_name);
 // that finds the value unusable only later: the " Invalid input parameter  " line, and the
 // entry is asked again without a default the next time the engine asks for it.
 void refuse_value(std::string_view keyword);
+
+// Says why the engine refuses the value it received last for the keyword, where the value alone
+// does not tell (a file that cannot be written): the cause is a console line now, and is kept
+// with the refusal, so that standard error names it too when the console input ends at the
+// question asked again. The caller then refuses the value through the flag of ctable or rtable,
+// or refuse_value(). The batch build, which has no console, only keeps it.
+void explain_refusal(std::string_view keyword, std::string cause);
+
+// Tells the table that the engine starts its next job. The configuration file answers the
+// questions of the first job: when the console input ends at a question of a later job,
+// standard error says so with the job's number instead of naming vard.cfg.
+void start_next_job();
 
 // True when the name leads to the configuration file that the table read (the same file on
 // the same device, whatever the name); false while no file was read.

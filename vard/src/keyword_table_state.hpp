@@ -26,6 +26,8 @@ struct TableState {
     std::string path;
     // Whether the table takes its values from that file: not in dialogue mode.
     bool values_from_file = false;
+    // The engine's job, counted from 1: the file answers the first one.
+    int job = 1;
 };
 
 TableState& table_state();

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keyword_table.hpp"
@@ -48,12 +49,14 @@ const std::string nskip1_help = "Number of points to skip in the beginning of da
 const std::string nreal_help = "p(r) is specified on NREAL knots; CR accepts the default";
 const std::string rmax_help = "Upper boundary of the range where non-zero p(r) is expected";
 
-// One question of the engine: a text of `length` characters (ctable) or a number (rtable).
+// One question of the engine: a text of `length` characters (ctable) or a number (rtable). A
+// cause is given for the refusal (explain_refusal) before the question is asked with its flag.
 struct Ask {
     std::string keyword;
     bool number = false;
     int flag = 0;
     std::size_t length = 20;
+    std::string cause{};
 };
 
 struct DialogueCase {
@@ -71,6 +74,7 @@ std::string number_result(const std::string& number) { return "=" + number + " 0
 
 void ask_all(const std::vector<Ask>& asks) {
     for (const Ask& ask : asks) {
+        if (!ask.cause.empty()) explain_refusal(ask.keyword, ask.cause);
         int flag = ask.flag;
         char line[600];
         if (ask.number) {
@@ -182,6 +186,11 @@ TEST(TextDialogueDeathTest, HelpAndRejectedValues) {
          "/no/such/dir/x\ngood.out\n\n",
          offered(output, "vard.out") + text_result("/no/such/dir/x") + invalid_line("OUTPUT") + bare(output) +
              text_result("good.out") + offered(output, "good.out") + text_result("good.out")},
+        {"the cause of a refusal comes before the question asked again",
+         {{"OUTPUT"}, {"OUTPUT", false, 1, 20, "The output file cannot be written here"}},
+         "/no/such/dir/x\ngood.out\n",
+         offered(output, "vard.out") + text_result("/no/such/dir/x") + " The output file cannot be written here\n" +
+             invalid_line("OUTPUT") + bare(output) + text_result("good.out")},
     });
 }
 
@@ -285,10 +294,29 @@ TEST(DialogueDeathTest, EndOfInputEndsTheProgram) {
         std::string answers;
         std::string printed;
     };
+    const std::string cause = "The output file \"no/x\" cannot be written: the folder \"no\" does not exist";
+    const std::string refused_with_cause = " " + cause + "\n" + invalid_line("OUTPUT") + bare(output);
     const std::vector<EndCase> cases = {
         {"text question", {{"OUTPUT"}}, "", offered(output, "vard.out")},
         {"number question", {{"NREAL", true}}, "", offered(nreal, "  51")},
         {"free-form number after blank lines", {{"RMAX", true}}, "\n\n", bare(rmax)},
+        // Standard error names the cause, then the refused value.
+        {"text refused with a cause",
+         {{"OUTPUT"}, {"OUTPUT", false, 1, 20, cause}},
+         "no/x\n",
+         offered(output, "vard.out") + text_result("no/x") + refused_with_cause + cause +
+             "\nInvalid input parameter OUTPUT [no/x]\n"},
+        {"number refused with a cause",
+         {{"RMAX", true}, {"RMAX", true, 1, 20, "The range does not fit"}},
+         "5\n",
+         bare(rmax) + number_result("5") + " The range does not fit\n" + invalid_line("RMAX") + bare(rmax) +
+             "The range does not fit\nInvalid input parameter RMAX [5]\n"},
+        // The cause belongs to the value it was given for: a later refusal has its own.
+        {"cause forgotten once the question is answered",
+         {{"OUTPUT"}, {"OUTPUT", false, 1, 20, cause}, {"OUTPUT", false, 1}},
+         "no/x\nother.out\n",
+         offered(output, "vard.out") + text_result("no/x") + refused_with_cause + text_result("other.out") +
+             invalid_line("OUTPUT") + bare(output) + "Invalid input parameter OUTPUT [other.out]\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,6 +329,50 @@ TEST(DialogueDeathTest, EndOfInputEndsTheProgram) {
                 std::exit(0);
             },
             testing::ExitedWithCode(2), testing::Eq(not_found_line + c.printed + "End of file on channel 5\n"));
+    }
+}
+
+// The text as an extended regular expression that matches it at the end of the output.
+std::string at_the_end(const std::string& text) {
+    std::string pattern;
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+// vard.cfg answers the questions of the first job. When the console input ends at a question of
+// a later job, standard error names the question and the job, not the file.
+TEST(DialogueDeathTest, EndOfInputInALaterJob) {
+    const struct {
+        std::string name;
+        bool with_configuration;
+        int later_jobs;  // jobs started after the first
+        std::string said;
+    } cases[] = {
+        {"first job", true, 0, "No value for RMAX in vard.cfg\n"},
+        {"second job", true, 1, "The console input ended at the question for RMAX (job 2)\n"},
+        {"third job", true, 2, "The console input ended at the question for RMAX (job 3)\n"},
+        // Without vard.cfg every answer comes from the console, in every job alike.
+        {"second job without vard.cfg", false, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string directory = testing_support::make_directory("cwd");
+        if (c.with_configuration) {
+            testing_support::write_file(directory + "vard.cfg", "jobs\nNSKIP1   [ 0 ]\nNEXTJOB  [ Y ]\n");
+        }
+        EXPECT_EXIT(
+            {
+                testing_support::start_engine(directory, "");
+                tabini(8, "UNIXGNU");
+                for (int job = 0; job < c.later_jobs; ++job) start_next_job();
+                ask_all({{"RMAX", true}});
+                std::exit(0);
+            },
+            testing::ExitedWithCode(2),
+            testing::ContainsRegex(at_the_end(bare(rmax) + c.said + "End of file on channel 5\n")));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "support/engine_run.hpp"
 #include "support/sphere.hpp"
 #include "test_support/mutation.hpp"
+#include "test_support/program_run.hpp"
 
 // The VARD program on answers it must not take: files it writes that are its own inputs,
 // answers longer than a name can be, values it refuses while the console has nothing more to
@@ -36,8 +37,11 @@ const Settings base_settings = {
     {"PLORES", "No"},       {"EVAERR", "No"},       {"PLOERR", "No"},
 };
 
+// The block ends with NEXTJOB "No" unless the changes give NEXTJOB another value.
 std::string configuration(const Settings& changes) {
-    return testing_support::configuration("Bad input for the engine", base_settings, changes);
+    const bool next_job_given =
+        std::any_of(changes.begin(), changes.end(), [](const auto& change) { return change.first == "NEXTJOB"; });
+    return testing_support::configuration("Bad input for the engine", base_settings, changes, !next_job_given);
 }
 
 // A sphere of radius 50 A, 1 % errors: a curve the engine solves without trouble.
@@ -242,7 +246,8 @@ struct RefusedValueCase {
     std::string name;
     Settings changes;
     std::string data;
-    std::string errors;  // standard error, exactly
+    std::string errors;           // standard error, exactly
+    std::string console_line{};   // when given: the console says why, before the question is asked again
 };
 
 void PrintTo(const RefusedValueCase& c, std::ostream* out) { *out << c.name; }
@@ -259,6 +264,11 @@ TEST_P(RefusedValues, NameTheKeywordAndValueBeforeTheEndOfFileMessage) {
     const testing_support::ProgramRun run = run_program(VARD_PROGRAM, directory, "/dev/null");
     EXPECT_EQ(run.exit_status, 2) << run.console;
     EXPECT_EQ(run.errors, c.errors);
+    if (!c.console_line.empty()) {
+        EXPECT_TRUE(contains(run.console, "\n" + c.console_line + "\n  Invalid input parameter  ")) << run.console;
+    }
+    // Stopped before its records were released, the job leaves no output file behind.
+    EXPECT_FALSE(std::filesystem::exists(directory + "vard.out"));
 }
 
 // Two columns: the engine asks DEVIAT for the missing errors.
@@ -295,8 +305,169 @@ INSTANTIATE_TEST_SUITE_P(
                          "Invalid input parameter ISCALE [7]\nEnd of file on channel 5\n"},
         // Nothing was refused: a question vard.cfg does not answer.
         RefusedValueCase{"QuestionWithoutAnswer", {{"RMAX", " "}}, sphere_data(),
-                         "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"}),
+                         "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"},
+        // Files the job cannot write: the cause comes first, naming the file or its folder.
+        RefusedValueCase{"OutputInAMissingFolder", {{"OUTPUT", "missing/result.out"}}, sphere_data(),
+                         "The output file \"missing/result.out\" cannot be written: the folder \"missing\" does not "
+                         "exist\nInvalid input parameter OUTPUT [missing/result.out]\nEnd of file on channel 5\n",
+                         " The output file \"missing/result.out\" cannot be written: the folder \"missing\" does not "
+                         "exist"},
+        RefusedValueCase{"OutputIsAFolder", {{"OUTPUT", "folder"}}, sphere_data(),
+                         "The output file \"folder\" cannot be written: \"folder\" is a folder\n"
+                         "Invalid input parameter OUTPUT [folder]\nEnd of file on channel 5\n",
+                         " The output file \"folder\" cannot be written: \"folder\" is a folder"},
+        // A kernel file that cannot be written asks LKERN again.
+        RefusedValueCase{"KernelInAMissingFolder", {{"KERNEL", "missing/kern.bin"}}, sphere_data(),
+                         "The kernel file \"missing/kern.bin\" cannot be written: the folder \"missing\" does not "
+                         "exist\nInvalid input parameter LKERN [No]\nEnd of file on channel 5\n",
+                         " The kernel file \"missing/kern.bin\" cannot be written: the folder \"missing\" does not "
+                         "exist"},
+        RefusedValueCase{"KernelIsAFolder", {{"KERNEL", "folder"}}, sphere_data(),
+                         "The kernel file \"folder\" cannot be written: \"folder\" is a folder\n"
+                         "Invalid input parameter LKERN [No]\nEnd of file on channel 5\n",
+                         " The kernel file \"folder\" cannot be written: \"folder\" is a folder"}),
     [](const ::testing::TestParamInfo<RefusedValueCase>& info) { return info.param.name; });
+
+// A job that stops before its records are released creates no output file, and leaves one
+// that exists as it was.
+TEST(StoppedJobs, LeaveTheOutputFileAsItWas) {
+    const std::string earlier = "results of an earlier run\n";
+    const FolderRun run = run_with({{"vard.cfg", configuration({{"OUTPUT", "earlier.out"}, {"RMAX", " "}})},
+                                    {"data.dat", sphere_data()},
+                                    {"earlier.out", earlier}});
+    EXPECT_EQ(run.result.errors, "No value for RMAX in vard.cfg\nEnd of file on channel 5\n");
+    EXPECT_EQ(read_file(run.directory + "earlier.out"), earlier);
+    const FolderRun fresh = run_with(
+        {{"vard.cfg", configuration({{"OUTPUT", "new.out"}, {"RMAX", " "}})}, {"data.dat", sphere_data()}});
+    EXPECT_EQ(fresh.result.errors, "No value for RMAX in vard.cfg\nEnd of file on channel 5\n");
+    EXPECT_FALSE(std::filesystem::exists(fresh.directory + "new.out"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that the user running the program may not write (the program runs as nobody when the
+// tests run as root, who may write anywhere).
+
+const std::string earlier_results = "results of an earlier run\n";
+
+// A folder open to everyone, holding the data, vard.cfg, "kept.out" that no one may write, and
+// the folder "locked", which takes no new file but holds "old.out" that everyone may write.
+std::string folder_with_locked_files(const Settings& changes) {
+    namespace fs = std::filesystem;
+    const std::string directory = make_directory("locked_files");
+    write_file(directory + "vard.cfg", configuration(changes));
+    write_file(directory + "data.dat", sphere_data());
+    write_file(directory + "kept.out", earlier_results);
+    fs::create_directory(directory + "locked");
+    write_file(directory + "locked/old.out", earlier_results);
+    fs::permissions(directory, fs::perms::all);
+    fs::permissions(directory + "kept.out", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(directory + "locked/old.out", fs::perms::owner_read | fs::perms::owner_write |
+                                                      fs::perms::group_read | fs::perms::group_write |
+                                                      fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(directory + "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    return directory;
+}
+
+test_support::ProgramRun run_unprivileged(const std::string& directory) {
+    test_support::RunSettings settings;
+    settings.unprivileged = true;
+    const test_support::ProgramRun run =
+        test_support::run_program_with(VARD_PROGRAM, directory, {VARD_PROGRAM}, settings);
+    // The test's folders are removed at its end, by a user who may not be root.
+    std::filesystem::permissions(directory + "locked", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    return run;
+}
+
+struct LockedFileCase {
+    std::string name;
+    Settings changes;
+    std::string cause;    // on the console after a blank, and on standard error
+    std::string refused;  // the refused value's line on standard error
+};
+
+void PrintTo(const LockedFileCase& c, std::ostream* out) { *out << c.name; }
+
+class LockedFiles : public ::testing::TestWithParam<LockedFileCase> {};
+
+TEST_P(LockedFiles, AreRefusedWithTheirCauseAndLeftAsTheyWere) {
+    const LockedFileCase& c = GetParam();
+    const std::string directory = folder_with_locked_files(c.changes);
+    const test_support::ProgramRun run = run_unprivileged(directory);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_TRUE(contains(run.out, "\n " + c.cause + "\n  Invalid input parameter  ")) << run.out;
+    EXPECT_EQ(run.err, c.cause + "\n" + c.refused + "\nEnd of file on channel 5\n");
+    EXPECT_EQ(read_file(directory + "kept.out"), earlier_results);
+    EXPECT_EQ(read_file(directory + "locked/old.out"), earlier_results);
+    EXPECT_FALSE(std::filesystem::exists(directory + "vard.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LockedFiles,
+    ::testing::Values(
+        LockedFileCase{"OutputFileThatMayNotBeWritten", {{"OUTPUT", "kept.out"}},
+                       "The output file \"kept.out\" cannot be written: the file \"kept.out\" may not be written "
+                       "(Permission denied)",
+                       "Invalid input parameter OUTPUT [kept.out]"},
+        LockedFileCase{"NewOutputFileInALockedFolder", {{"OUTPUT", "locked/new.out"}},
+                       "The output file \"locked/new.out\" cannot be written: the folder \"locked\" takes no new "
+                       "file (Permission denied)",
+                       "Invalid input parameter OUTPUT [locked/new.out]"},
+        LockedFileCase{"NewKernelFileInALockedFolder", {{"KERNEL", "locked/kern.bin"}},
+                       "The kernel file \"locked/kern.bin\" cannot be written: the folder \"locked\" takes no new "
+                       "file (Permission denied)",
+                       "Invalid input parameter LKERN [No]"}),
+    [](const ::testing::TestParamInfo<LockedFileCase>& info) { return info.param.name; });
+
+// A file the user may write in a folder that takes no new file is rewritten where it is.
+TEST(LockedFolders, AnOutputFileTheUserMayWriteThereTakesTheResults) {
+    const std::string directory = folder_with_locked_files({{"OUTPUT", "locked/old.out"}});
+    const test_support::ProgramRun run = run_unprivileged(directory);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const std::string output = read_file(directory + "locked/old.out");
+    EXPECT_TRUE(contains(output, "Real space: Rg = ")) << output;
+    EXPECT_FALSE(contains(output, earlier_results)) << output;
+}
+
+// ---------------------------------------------------------------------------------------------
+// vard.cfg answers the first job; a later job asks the console, which may end there.
+
+struct LaterJobCase {
+    std::string name;
+    Settings changes;     // NEXTJOB "Y" is added: a job follows every job
+    std::string answers;  // the console, after which its input ends
+    std::string errors;   // standard error, exactly
+};
+
+void PrintTo(const LaterJobCase& c, std::ostream* out) { *out << c.name; }
+
+class LaterJobs : public ::testing::TestWithParam<LaterJobCase> {};
+
+TEST_P(LaterJobs, NameTheQuestionAtWhichTheConsoleEnded) {
+    const LaterJobCase& c = GetParam();
+    Settings changes = c.changes;
+    changes.emplace_back("NEXTJOB", "Y");
+    const FolderRun run = run_with({{"vard.cfg", configuration(changes)}, {"data.dat", sphere_data()}}, c.answers);
+    EXPECT_EQ(run.result.exit_status, 2) << run.result.console;
+    EXPECT_EQ(run.result.errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LaterJobs,
+    ::testing::Values(
+        LaterJobCase{"FirstJobWithoutAValue", {{"RMAX", " "}}, "",
+                     "No value for RMAX in vard.cfg\nEnd of file on channel 5\n"},
+        LaterJobCase{"SecondJobsDataFile", {}, "",
+                     "The console input ended at the question for INPUT1 (job 2)\nEnd of file on channel 5\n"},
+        LaterJobCase{"SecondJobAfterItsDataFile", {}, "data.dat\n",
+                     "The console input ended at the question for NSKIP1 (job 2)\nEnd of file on channel 5\n"},
+        // The data file, the skips, the scale, LKERN and KERNEL of the second job take their defaults.
+        LaterJobCase{"ThirdJob", {}, "data.dat\n\n\n\n\n\n",
+                     "The console input ended at the question for INPUT1 (job 3)\nEnd of file on channel 5\n"},
+        LaterJobCase{"RefusedValueOfTheSecondJob", {}, "missing.dat\n",
+                     "Invalid input parameter INPUT1 [missing.dat]\nEnd of file on channel 5\n"}),
+    [](const ::testing::TestParamInfo<LaterJobCase>& info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
 // A damaged or shuffled vard.cfg: the question it leaves to a console that has ended is named.

@@ -1,6 +1,7 @@
 #include "vard/platform/file_identity.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -39,6 +40,33 @@ TEST(SameFile, ComparesTheFilesNotTheNames) {
         {data, data + "  ", false},
     };
     for (const auto& c : cases) EXPECT_EQ(same_file(c.first, c.second), c.same) << c.first << " | " << c.second;
+}
+
+TEST(SameFileOrPlace, NamesTheSameFileBeforeItIsMade) {
+    const test_support::TempFolder folder("vard_platform_place");
+    const std::string data = folder.file("data.dat");
+    std::ofstream(data) << "1 2 3\n";
+    ASSERT_EQ(::mkdir(folder.file("sub").c_str(), 0755), 0);
+
+    const struct {
+        std::string first;
+        std::string second;
+        bool same;
+    } cases[] = {
+        {data, folder.path() + "/./data.dat", true},
+        // Neither exists yet: the same name in the same folder, however the folder is written.
+        {folder.file("new.out"), folder.file("new.out"), true},
+        {folder.file("new.out"), folder.path() + "/sub/../new.out", true},
+        {folder.file("new.out"), folder.file("other.out"), false},
+        {folder.file("new.out"), folder.file("sub/new.out"), false},
+        // One exists, the other does not: two files.
+        {data, folder.file("sub/data.dat"), false},
+        // A folder that does not exist holds no file to be made.
+        {folder.file("missing/new.out"), folder.file("missing/new.out"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(same_file_or_place(c.first, c.second), c.same) << c.first << " | " << c.second;
+    }
 }
 
 TEST(NamesNoOutput, FirstThreeCharactersNul) {

@@ -14,6 +14,10 @@ namespace vard {
 // names look like: "x.out", "./x.out", a hard link and a symbolic link to it are all the same
 // file. The names are taken as they are, trailing blanks included.
 bool same_file(const std::string& first, const std::string& second);
+// True when both names lead to the same file, as same_file() tells, or, while neither leads to
+// a file yet, when writing both would make the same one: the same name in the same folder. For
+// files that a run is still to write.
+bool same_file_or_place(const std::string& first, const std::string& second);
 // True when the name leads to the same file as one of the others.
 bool same_file_as_any(const std::string& name, std::span<const std::string> others);
 
