@@ -98,7 +98,7 @@ TEST_F(TolmarResultFile, AFolderIsRefusedAsBefore) {
     fs::create_directory(folder.file("res"));
     const ProgramRun run = run_tolmar(folder.path(), {"-o", "res", "s50.dat"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Error: res: Is a directory\n");
+    EXPECT_EQ(run.err, "Error: res: \"res\" is a folder\n");
 }
 
 }  // namespace
