@@ -23,8 +23,8 @@ std::string failure_message(int code, const std::string& name) {
     }
 }
 
-// Writes the header and one result per data file, and completes the output; gives the exit
-// status. Throws FatalError, which leaves a result file as it was.
+// Writes the header and one result per data file, and completes the output unless every data
+// file failed; gives the exit status. Throws FatalError, which leaves a result file as it was.
 int write_results(const CommandLine& line) {
     ResultOutput output(line.output_name);
     const auto format = choose_output_format(line.output_name, line.data_files.size(), line.format_name);
@@ -34,7 +34,7 @@ int write_results(const CommandLine& line) {
         output.check_written();
     }
 
-    int status = 0;
+    std::size_t failures = 0;
     GuinierResult result;
     for (const std::string& name : line.data_files) {
         const Settings& s = line.settings;
@@ -44,11 +44,14 @@ int write_results(const CommandLine& line) {
             output.check_written();
         } else {
             std::fprintf(stderr, "%s\n", failure_message(code, name).c_str());
-            status = 1;
+            ++failures;
         }
     }
-    output.finish();
-    return status;
+    // A run in which every data file failed has no result to put in the place of an earlier
+    // result file, which stays as it was.
+    const bool found_none = !line.data_files.empty() && failures == line.data_files.size();
+    if (!found_none) output.finish();
+    return failures == 0 ? 0 : 1;
 }
 
 }  // namespace

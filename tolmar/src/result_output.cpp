@@ -18,7 +18,11 @@ namespace {
 ResultOutput::ResultOutput(const std::string& file_name) : name_(file_name.empty() ? "standard output" : file_name) {
     if (file_name.empty()) return;
     replacement_ = std::make_unique<util::ReplacementFile>(file_name);
-    if (const int code = replacement_->error()) throw FatalError(file_name + ": " + std::strerror(code));
+    if (const int code = replacement_->error()) {
+        // The cause names the file or the folder at fault; the system's text alone would not.
+        const std::string& cause = replacement_->cause();
+        throw FatalError(file_name + ": " + (cause.empty() ? std::string(std::strerror(code)) : cause));
+    }
 }
 
 std::FILE* ResultOutput::stream() const { return replacement_ ? replacement_->stream() : stdout; }

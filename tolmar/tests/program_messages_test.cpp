@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BothLimitsWrong", {"--sminrg", "0", "--smaxrg", "0"}, 1, "", "Error: smaxrg must be a positive number.\n"},
         Case{"UnknownFormat", {"-f", "json", "good.dat"}, 1, "", "Error: unknown output format.\n"},
         Case{"OutputFolderMissing", {"-o", "nowhere/res.csv", "good.dat"}, 1, "",
-             "Error: nowhere/res.csv: No such file or directory\n"},
+             "Error: nowhere/res.csv: the folder \"nowhere\" does not exist\n"},
         Case{"XmlFormat", {"-f", "xml", "good.dat"}, 1, "", "Error: XML format not supported yet.\n"},
         // Earlier files' messages come first; the run stops at the first result.
         Case{"XmlAfterAFailingFile", {"--format", "XML", "flat.dat", "good.dat", "words.dat"}, 1, "",

@@ -1,6 +1,7 @@
 // Whole-program runs of tolmar on its result file (-o): it appears whole when the run is
-// complete, never as a mixture of two runs or the half of a failed one, and a symbolic link at its
-// name is replaced, not written through; devices and descriptors are written in place.
+// complete, never as a mixture of two runs or the half of a failed one, nor as the header of a run
+// that found no result, and a symbolic link at its name is replaced, not written through; devices
+// and descriptors are written in place.
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,45 @@ TEST_F(TolmarResultFile, ARunCutShortLeavesTheOldResultFile) {
     EXPECT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(read_file(folder.file("res.txt")), table_header + s20_row() + s50_row());
 }
+
+// Data files of which some or all fail, and what the result file holds after the run.
+struct FailingFiles {
+    std::string name;
+    std::vector<std::string> data_files;
+    std::string err;
+    bool keeps_old_file;
+    std::string rows;  // the rows written when the old file is not kept
+};
+
+void PrintTo(const FailingFiles& c, std::ostream* out) { *out << c.name; }
+
+class TolmarFailingFiles : public TwoSphereFiles, public ::testing::WithParamInterface<FailingFiles> {};
+
+TEST_P(TolmarFailingFiles, LeaveTheOldResultFileOnlyWhenNoneGaveAResult) {
+    const FailingFiles& c = GetParam();
+    write_file(folder.file("bad.dat"), "a title\nand no numbers at all\n");
+    const std::string old_results = "the results of an earlier run\n";
+    write_file(folder.file("res.txt"), old_results);
+    std::vector<std::string> arguments{"-o", "res.txt"};
+    arguments.insert(arguments.end(), c.data_files.begin(), c.data_files.end());
+    const ProgramRun run = run_tolmar(folder.path(), arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(read_file(folder.file("res.txt")), c.keeps_old_file ? old_results : table_header + c.rows);
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"bad.dat", "res.txt", "s20.dat", "s50.dat"}));
+}
+
+const std::string bad_file_message = "Could not read any valid data from 'bad.dat'.\n";
+const std::string missing_file_message = "Could not open file 'missing.dat'.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TolmarFailingFiles,
+    ::testing::Values(FailingFiles{"OneFileFails", {"bad.dat"}, bad_file_message, true, ""},
+                      FailingFiles{"EveryFileFails", {"bad.dat", "missing.dat"}, bad_file_message + missing_file_message,
+                                   true, ""},
+                      FailingFiles{"SomeFilesFail", {"s20.dat", "missing.dat", "s50.dat", "bad.dat"},
+                                   missing_file_message + bad_file_message, false, s20_row() + s50_row()}),
+    [](const ::testing::TestParamInfo<FailingFiles>& info) { return info.param.name; });
 
 TEST_F(TolmarResultFile, RunsAtOnceOnOneResultFileLeaveOneWholeResult) {
     // Runs of one and of three rows, all in the test's folder.
@@ -98,7 +138,7 @@ TEST_F(TolmarResultFile, AFolderIsRefusedAsBefore) {
     fs::create_directory(folder.file("res"));
     const ProgramRun run = run_tolmar(folder.path(), {"-o", "res", "s50.dat"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Error: res: Is a directory\n");
+    EXPECT_EQ(run.err, "Error: res: \"res\" is a folder\n");
 }
 
 }  // namespace

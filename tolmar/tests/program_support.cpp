@@ -1,5 +1,8 @@
 #include "program_support.hpp"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace tolmar_test {
 
 ProgramRun run_tolmar(const std::string& folder, const std::vector<std::string>& arguments,
@@ -12,6 +15,20 @@ ProgramRun run_tolmar(const std::string& folder, const std::vector<std::string>&
 ProgramRun run_tolmar_with_argv(const std::string& folder, std::vector<std::string> argv_words,
                                 const std::string& input_file) {
     return test_support::run_program(TOLMAR_PROGRAM, folder, std::move(argv_words), input_file);
+}
+
+ProgramRun run_tolmar_with(const std::string& folder, const std::vector<std::string>& arguments,
+                           const test_support::RunSettings& settings) {
+    std::vector<std::string> words{"tolmar"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return test_support::run_program_with(TOLMAR_PROGRAM, folder, std::move(words), settings);
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace tolmar_test

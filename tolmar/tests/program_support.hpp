@@ -24,5 +24,11 @@ ProgramRun run_tolmar(const std::string& folder, const std::vector<std::string>&
 // Runs tolmar with exactly this argument vector, program name included.
 ProgramRun run_tolmar_with_argv(const std::string& folder, std::vector<std::string> argv_words,
                                 const std::string& input_file = "/dev/null");
+// Runs tolmar with the arguments as `settings` asks for it (its standard output, its user).
+ProgramRun run_tolmar_with(const std::string& folder, const std::vector<std::string>& arguments,
+                           const test_support::RunSettings& settings);
+
+// The names in a folder, sorted.
+std::vector<std::string> files_in(const std::string& folder);
 
 }  // namespace tolmar_test

@@ -116,7 +116,15 @@ std::optional<std::string> unusable_data_file(const std::string& name) {
 int runvard_classic_main() {
     util::fill_system_information();
     ClassicOptions options = get_options();
-    if (trimmed(options.output) == "NUL") options.output = default_output_name(options.file);
+    if (trimmed(options.output) == "NUL") {
+        options.output = default_output_name(options.file);
+        // A name given with -o was checked with the options; the derived one is checked here,
+        // before the data are read and searched.
+        if (const std::optional<std::string> refusal = output_refusal(trimmed(options.output))) {
+            report(*refusal);
+            return exit_error;
+        }
+    }
     if (!vard::names_no_output(options.output) && vard::same_file(trimmed(options.output), trimmed(options.file))) {
         report("error: output file would overwrite the input data file: " + trimmed(options.output));
         return exit_error;

@@ -6,9 +6,11 @@
 #include "util/channels.hpp"
 #include "util/options.hpp"
 #include "util/record.hpp"
+#include "util/safe_output.hpp"
 #include "util/stop.hpp"
 #include "util/text.hpp"
 #include "util/validation.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace runvard {
 
@@ -42,13 +44,21 @@ void take_rg(const std::string& value, double& rg) { util::validate_finite_real_
 void take_output(const std::string& value, std::string& output) {
     const std::string_view name = util::significant_part(value);
     if (name.empty() || name == "-") util::die("error: unable to write output file: " + std::string(name));
-    util::validate_file_is_writeable_or_die(value, &output);
+    if (const std::optional<std::string> refusal = output_refusal(name)) util::die(*refusal);
+    output = util::fixed_text(value, output.size());
 }
 
 }  // namespace
 
 void check_command_line(int argc, const char* const* argv) {
     util::check_command_line_items(argc, argv, program_name);
+}
+
+std::optional<std::string> output_refusal(std::string_view name) {
+    if (vard::names_no_output(name)) return std::nullopt;
+    const util::OutputTarget target = util::examine_output(std::string(name));
+    if (target.error == 0) return std::nullopt;
+    return "error: unable to write output file: " + std::string(name) + ": " + target.cause;
 }
 
 ClassicOptions get_options() {

@@ -16,13 +16,6 @@ namespace {
 
 using namespace runvard_test;
 
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The output file without its date-time stamp (line 4), the one line that depends on the moment.
 std::string without_stamp(const std::string& text) { return test_support::without_line(text, 4); }
 

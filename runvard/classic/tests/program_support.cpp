@@ -1,5 +1,7 @@
 #include "program_support.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <vector>
 
 namespace runvard_test {
@@ -13,6 +15,19 @@ ProgramRun run_runvard(const std::string& folder, const std::string& arguments) 
 ProgramRun run_runvard(const std::string& folder, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "runvard");
     return test_support::run_program(RUNVARD_PROGRAM, folder, std::move(arguments));
+}
+
+ProgramRun run_runvard_with(const std::string& folder, std::vector<std::string> arguments,
+                            const test_support::RunSettings& settings) {
+    arguments.insert(arguments.begin(), "runvard");
+    return test_support::run_program_with(RUNVARD_PROGRAM, folder, std::move(arguments), settings);
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace runvard_test

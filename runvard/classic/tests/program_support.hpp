@@ -24,5 +24,11 @@ struct TempFolder : test_support::TempFolder {
 ProgramRun run_runvard(const std::string& folder, const std::string& arguments);
 // The same with exactly these arguments (empty ones and ones holding blanks included).
 ProgramRun run_runvard(const std::string& folder, std::vector<std::string> arguments);
+// The same run as `settings` asks for it (its standard output, its user).
+ProgramRun run_runvard_with(const std::string& folder, std::vector<std::string> arguments,
+                            const test_support::RunSettings& settings);
+
+// The names in a folder, sorted.
+std::vector<std::string> files_in(const std::string& folder);
 
 }  // namespace runvard_test

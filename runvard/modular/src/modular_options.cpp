@@ -10,6 +10,7 @@
 #include "util/channels.hpp"
 #include "util/options.hpp"
 #include "util/record.hpp"
+#include "util/safe_output.hpp"
 #include "util/stop.hpp"
 #include "util/text.hpp"
 #include "util/validation.hpp"
@@ -55,7 +56,7 @@ void take_rg(const std::string& value, double& rg) {
 
 void take_output(const std::string& value, std::string& output) {
     if (const std::optional<std::string> refusal = output_refusal(util::significant_part(value))) util::die(*refusal);
-    util::validate_file_is_writeable_or_die(value, &output);
+    output = util::fixed_text(value, output.size());
 }
 
 }  // namespace
@@ -66,10 +67,11 @@ void check_command_line(int argc, const char* const* argv) {
 
 std::optional<std::string> output_refusal(std::string_view name) {
     if (name == "-") return "error: unable to write output file: - (standard output cannot take it: name a file)";
-    if (!name.empty() && is_folder(std::string(name))) {
-        return "error: unable to write output file: " + std::string(name) + " is a folder";
-    }
-    return std::nullopt;
+    if (name.empty()) return std::nullopt;
+    if (is_folder(std::string(name))) return "error: unable to write output file: " + std::string(name) + " is a folder";
+    const util::OutputTarget target = util::examine_output(std::string(name));
+    if (target.error == 0) return std::nullopt;
+    return "error: unable to write output file: " + std::string(name) + ": " + target.cause;
 }
 
 std::optional<std::string> file_pair_refusal(const std::string& data_file, const std::string& output_file) {

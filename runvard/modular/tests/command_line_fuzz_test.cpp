@@ -125,7 +125,7 @@ Outcome take_command_line(const std::vector<std::string>& items) {
     const std::string& data = items[2];
     const std::string& output = items[4];
     if (!util::validate_file_is_readable(data)) return refused();
-    if (output_refusal(util::significant_part(output)) || !util::validate_file_is_writeable(output)) return refused();
+    if (output_refusal(util::significant_part(output))) return refused();
 
     util::set_command_line(items);
     autovard_data search;

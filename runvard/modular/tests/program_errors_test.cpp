@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"two_files", {"-r", "2", "d.dat", "d.dat"}, "", " getopt error: too many arguments\n", 1},
         CommandCase{"unreadable_file", {"-r", "2", "missing.dat"}, "", " error: unable to read input file: missing.dat\n", 1},
         CommandCase{"unwritable_output", {"-r", "2", "d.dat", "-o", "no/such/folder/o.out"}, "",
-                    " error: unable to write output file: no/such/folder/o.out\n", 1},
+                    " error: unable to write output file: no/such/folder/o.out: the folder \"no/such/folder\" does "
+                    "not exist\n",
+                    1},
         CommandCase{"output_is_the_data_file", {"-r", "2", "d.dat", "-o", "./d.dat"}, "",
                     " error: output file would overwrite the input data file: ./d.dat\n", 1},
         CommandCase{"standard_input", {"-r", "2", "-"}, "",

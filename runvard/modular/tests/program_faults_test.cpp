@@ -7,11 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -31,14 +29,6 @@ using test_support::write_file;
 using test_support::write_sphere_curve;
 
 const std::string rg30 = std::to_string(std::sqrt(0.6) * 30.0);
-
-// The names in a folder, sorted.
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 TEST(AbsolutePaths, AreTheDataAndOutputFilesInEveryOptionForm) {
     TempFolder folder("runvard_modular");

@@ -1,5 +1,7 @@
 #include "program_support.hpp"
 
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 namespace runvard_modular_test {
@@ -15,6 +17,20 @@ test_support::ProgramRun run_runvard_with_file_size_limit(const std::string& fol
     std::vector<std::string> argv{"runvard"};
     argv.insert(argv.end(), words.begin(), words.end());
     return test_support::run_program_with_file_size_limit(RUNVARD_PROGRAM, folder, std::move(argv), bytes);
+}
+
+test_support::ProgramRun run_runvard_with(const std::string& folder, const std::vector<std::string>& words,
+                                          const test_support::RunSettings& settings) {
+    std::vector<std::string> argv{"runvard"};
+    argv.insert(argv.end(), words.begin(), words.end());
+    return test_support::run_program_with(RUNVARD_PROGRAM, folder, std::move(argv), settings);
+}
+
+std::vector<std::string> files_in(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 ResultLines parse_result_lines(const std::string& out) {

@@ -16,6 +16,12 @@ test_support::ProgramRun run_runvard(const std::string& folder, const std::vecto
 // fails with EFBIG, as a write to a full disk fails with ENOSPC.
 test_support::ProgramRun run_runvard_with_file_size_limit(const std::string& folder, const std::vector<std::string>& words,
                                                           long bytes);
+// The same run as `settings` asks for it (its standard output, its user).
+test_support::ProgramRun run_runvard_with(const std::string& folder, const std::vector<std::string>& words,
+                                          const test_support::RunSettings& settings);
+
+// The names in a folder, sorted.
+std::vector<std::string> files_in(const std::string& folder);
 
 // The numbers of the two result lines: " dmax: D  Total: T" and " Guinier: G  Vard: V".
 struct ResultLines {

@@ -18,7 +18,7 @@ namespace tolmar {
 class ResultOutput {
 public:
     // Standard output for an empty name, else the result file. Throws FatalError with the name and
-    // the system's text for the cause when the file cannot be made.
+    // the cause (the file or the folder that keeps it from being written) when it cannot be.
     explicit ResultOutput(const std::string& file_name);
 
     std::FILE* stream() const;
@@ -26,7 +26,8 @@ public:
     // closed pipe): results that never arrived must not end with status 0.
     void check_written() const;
     // Completes the results: a new result file takes the place of the old one. Throws FatalError
-    // when that fails, the old file then left as it was.
+    // when that fails, the old file then left as it was. An output destroyed unfinished leaves
+    // the old file as it was too.
     void finish();
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,14 @@ void check_command_line(int argc, const char* const* argv);
 // Reads the command line set with util::set_command_line. -h and -v print their text and end
 // the program with status 0; every error ends it with an "error: ..." or "getopt error: ..."
 // line on standard error and status 1: a negative skip, an Rg below 0 or not a finite number,
-// and an output name that is empty or "-" included.
+// and an output name that is empty, "-" or refused by output_refusal included.
 ClassicOptions get_options();
+
+// Why the engine output file cannot be written under this name, or nothing: the "error: ..."
+// line with the name and the cause (the file or the folder at fault). A name that asks for no
+// output file passes. Asked before any data are read, so that a run that could never write
+// its output file does not search first.
+std::optional<std::string> output_refusal(std::string_view name);
 
 // The help text; ends the program with status 0.
 [[noreturn]] void usage();

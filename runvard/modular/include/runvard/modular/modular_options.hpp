@@ -24,7 +24,10 @@ void check_command_line(int argc, const char* const* argv);
 void get_options(autovard_data& search);
 
 // Why the output file cannot be written under this name, or nothing: "-" (standard output,
-// which cannot take the file) and a folder. An empty name asks for no output file.
+// which cannot take the file), a folder, and a name that util::examine_output refuses, with
+// the cause it names (the file or the folder at fault). An empty name asks for no output
+// file. Asked with the options, so that a run that could never write its output file ends
+// before its search.
 std::optional<std::string> output_refusal(std::string_view name);
 
 // Why the two names cannot be used together, or nothing: a blank data-file name and "-" stand

@@ -1,0 +1,147 @@
+// Where tolmar's result file goes: through the run's own standard output when its name leads
+// there, in place when its folder takes no new file, and nowhere, at once and before any data
+// file is analysed, when it cannot be written at all. The runs that permissions must stop run
+// as "nobody".
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_support.hpp"
+#include "two_spheres.hpp"
+
+namespace {
+
+using namespace tolmar_test;
+namespace fs = std::filesystem;
+
+const std::string both_rows = table_header + s20_row() + s50_row();
+
+// Everyone may enter and write: the unprivileged runs work here.
+void open_to_everyone(const std::string& path) { fs::permissions(path, fs::perms::all); }
+
+// What root makes of a folder that takes no new file from anyone else.
+void close_to_new_files(const std::string& path) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+}
+
+test_support::RunSettings unprivileged() {
+    test_support::RunSettings settings;
+    settings.unprivileged = true;
+    return settings;
+}
+
+struct stat status_of(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+// How standard output reaches its file, and what the file held before.
+struct Redirection {
+    std::string name;
+    bool pipe;
+    bool append;  // ">> log" rather than "> file"
+    std::string kept;
+};
+
+void PrintTo(const Redirection& c, std::ostream* out) { *out << c.name; }
+
+class ResultsThroughStandardOutput : public TwoSphereFiles, public ::testing::WithParamInterface<Redirection> {};
+
+TEST_P(ResultsThroughStandardOutput, FollowWhatTheFileHeld) {
+    const Redirection& c = GetParam();
+    write_file(folder.file("stdout.txt"), "a line the file held before\n");
+    test_support::RunSettings settings;
+    settings.output_through_pipe = c.pipe;
+    if (!c.pipe) settings.output_file = folder.file("stdout.txt");
+    settings.append_output = c.append;
+    const ProgramRun run = run_tolmar_with(folder.path(), {"-o", "/dev/stdout", "s20.dat", "s50.dat"}, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(c.pipe ? run.out : read_file(folder.file("stdout.txt")), c.kept + both_rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redirections, ResultsThroughStandardOutput,
+    ::testing::Values(Redirection{"Pipe", true, false, ""}, Redirection{"EmptiedFile", false, false, ""},
+                      Redirection{"AppendedLog", false, true, "a line the file held before\n"}),
+    [](const ::testing::TestParamInfo<Redirection>& info) { return info.param.name; });
+
+class ResultFileInAClosedFolder : public TwoSphereFiles {};
+
+TEST_F(ResultFileInAClosedFolder, IsRewrittenInPlaceWhenItsUserMayWriteIt) {
+    write_file(folder.file("res.txt"), "the results of an earlier run\n");
+    open_to_everyone(folder.file("res.txt"));
+    close_to_new_files(folder.path());
+    const ino_t inode = status_of(folder.file("res.txt")).st_ino;
+
+    const ProgramRun run = run_tolmar_with(folder.path(), {"-o", "res.txt", "s20.dat", "s50.dat"}, unprivileged());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
+    EXPECT_EQ(status_of(folder.file("res.txt")).st_ino, inode);
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"res.txt", "s20.dat", "s50.dat"}));
+}
+
+// A result file that cannot be written, and the line that says why. (A missing folder and a
+// folder as the result file are among the messages of the program.)
+struct UnwritableResult {
+    std::string name;
+    std::string output;
+    std::string err;
+};
+
+void PrintTo(const UnwritableResult& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableResults : public TwoSphereFiles, public ::testing::WithParamInterface<UnwritableResult> {};
+
+// The folder holds the curves, a file nobody may write and a folder that takes no new file. The
+// refusal comes before any data file is analysed: the missing one is never reported.
+TEST_P(UnwritableResults, EndTheRunAtOnceNamingTheCause) {
+    const UnwritableResult& c = GetParam();
+    open_to_everyone(folder.path());
+    write_file(folder.file("read-only.txt"), "kept\n");
+    fs::permissions(folder.file("read-only.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::create_directory(folder.file("closed"));
+    close_to_new_files(folder.file("closed"));
+
+    const ProgramRun run = run_tolmar_with(folder.path(), {"-o", c.output, "s50.dat", "missing.dat"}, unprivileged());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"closed", "read-only.txt", "s20.dat", "s50.dat"}));
+    EXPECT_EQ(files_in(folder.file("closed")), std::vector<std::string>{});
+    EXPECT_EQ(read_file(folder.file("read-only.txt")), "kept\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Causes, UnwritableResults,
+    ::testing::Values(
+        UnwritableResult{"NewNameInAClosedFolder", "closed/res.txt",
+                         "Error: closed/res.txt: the folder \"closed\" takes no new file (Permission denied)\n"},
+        UnwritableResult{"ReadOnlyFile", "read-only.txt",
+                         "Error: read-only.txt: the file \"read-only.txt\" may not be written (Permission denied)\n"}),
+    [](const ::testing::TestParamInfo<UnwritableResult>& info) { return info.param.name; });
+
+class ResultFileOfAnotherUser : public TwoSphereFiles {};
+
+TEST_F(ResultFileOfAnotherUser, ReplacedByRootKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    write_file(folder.file("res.txt"), "the results of an earlier run\n");
+    ASSERT_EQ(::chown(folder.file("res.txt").c_str(), test_support::unprivileged_id, test_support::unprivileged_id), 0);
+
+    const ProgramRun run = run_tolmar(folder.path(), {"-o", "res.txt", "s20.dat", "s50.dat"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const struct stat after = status_of(folder.file("res.txt"));
+    EXPECT_EQ(after.st_uid, test_support::unprivileged_id);
+    EXPECT_EQ(after.st_gid, test_support::unprivileged_id);
+    EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
+}
+
+}  // namespace
