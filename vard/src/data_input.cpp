@@ -40,13 +40,18 @@ bool overwrites_an_input(const std::string& output, const JobState& job) {
     return same_file(output, util::file_name(job.input1)) || names_configuration_file(output);
 }
 
-// The output file's name; nothing is written there before the job's records are released.
-std::string ask_output_file(const JobState& job) {
+// The output file's name; nothing is written there before the job ends.
+std::string ask_output_file(const EngineSession& session, const JobState& job) {
     int flag = 0;
     for (;;) {
         std::string name(util::significant_part(ctable("OUTPUT", flag)));
         if (overwrites_an_input(name, job)) {
             detail::console_record("(A)", {" The output file must not be the data file or vard.cfg!"});
+            flag = 1;
+            continue;
+        }
+        if (same_file_as_any(name, session.kernels_written)) {
+            detail::console_record("(A)", {" The output file must not be a kernel file that the jobs wrote!"});
             flag = 1;
             continue;
         }
@@ -75,10 +80,10 @@ void forget_unreadable_file(std::string_view keyword) {
 
 // The first data file, the output file and its banner, and the first run, asked again until
 // the first run holds a point.
-void read_first_run(JobState& job) {
+void read_first_run(const EngineSession& session, JobState& job) {
     for (;;) {
         job.input1 = open_data_file("INPUT1");
-        job.output = ask_output_file(job);
+        job.output = ask_output_file(session, job);
         write_banner_now();
         job.nskip1 = detail::ask_count("NSKIP1");
         job.curve.clear();
@@ -138,7 +143,7 @@ std::string input_files_line(const std::string& input1, const std::string& input
 }
 
 void read_and_prepare_data(EngineSession& session, JobState& job) {
-    read_first_run(job);
+    read_first_run(session, job);
     read_second_run(job);
     prepare_curve(job);
     job.input_files_line = input_files_line(job.input1, job.input2, job.runs);

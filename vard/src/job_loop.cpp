@@ -55,8 +55,8 @@ void remember_job_files(EngineSession& session, const JobState& job) {
     const bool kernel_read = job.problem.kernel_source == KernelSource::read;
     if (kernel_read) session.files_read.push_back(job.kernel_file);
     session.files_read.insert(session.files_read.end(), job.side_files.begin(), job.side_files.end());
-    session.files_written.push_back(job.output);
-    if (!kernel_read && !job.kernel_file.empty()) session.files_written.push_back(job.kernel_file);
+    session.outputs_written.push_back(job.output);
+    if (!kernel_read && !job.kernel_file.empty()) session.kernels_written.push_back(job.kernel_file);
 }
 
 int run_jobs() {
@@ -72,7 +72,9 @@ int run_jobs() {
         if (next_job == 'N') break;
         prepare_next_job(job, next_job);
     }
-    save_expert_parameters(session.expert, session.output_name, session.files_read, session.files_written);
+    std::vector<std::string> files_written = session.outputs_written;
+    files_written.insert(files_written.end(), session.kernels_written.begin(), session.kernels_written.end());
+    save_expert_parameters(session.expert, session.output_name, session.files_read, files_written);
     // Every job wrote its output file whole at its end; the console holds the rest of the
     // results: a write that failed on the way, kept in the buffers until now, is a failure of
     // the run.

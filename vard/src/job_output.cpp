@@ -8,6 +8,7 @@
 #include "output_file.hpp"
 #include "util/channels.hpp"
 #include "util/safe_output.hpp"
+#include "vard/platform/file_identity.hpp"
 
 namespace vard {
 
@@ -44,7 +45,8 @@ void drop_held_records(EngineSession& session, std::size_t mark) {
 void commit_job_records(EngineSession& session, const std::string& name) {
     std::string records;
     require_held(session.held_records.take(output_channel, records));
-    if (name != session.output_name) session.output_records.clear();
+    // Another name for the same file ("./vard.out", a link) writes on after the earlier jobs too.
+    if (name != session.output_name && !same_file(name, session.output_name)) session.output_records.clear();
     const std::string what = "the output file " + name;
     util::ReplacementFile file(name);
     if (file.error() != 0) {

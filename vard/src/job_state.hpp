@@ -78,9 +78,11 @@ struct EngineSession {
     // The criteria parameters and their names, kept from job to job.
     ExpertParameters expert;
     // The data, kernel and side files the jobs have read, and the output and kernel files they
-    // have written: the file that saves changed expert parameters at the end must not be one.
+    // have written: the file that saves changed expert parameters at the end must not be one,
+    // and no later job writes a kernel file over an output file or an output file over a kernel.
     std::vector<std::string> files_read;
-    std::vector<std::string> files_written;
+    std::vector<std::string> outputs_written;
+    std::vector<std::string> kernels_written;
 };
 
 // What one job builds; a fresh JobState starts every job.

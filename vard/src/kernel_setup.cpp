@@ -77,21 +77,25 @@ bool overwrites_a_job_file(const std::string& path, const JobState& job) {
 }
 
 // Why KERNEL cannot name the file, or nothing: a kernel to be written must not overwrite a file
-// the job reads or writes, one to be read must not be the output file.
-std::string_view kernel_name_refusal(const std::string& name, const JobState& job, bool reading) {
+// the job reads or writes, nor the output file of an earlier job; one to be read must not be
+// the output file.
+std::string_view kernel_name_refusal(const std::string& name, const EngineSession& session, const JobState& job,
+                                     bool reading) {
     const std::string path = util::file_name(name);
     if (reading) return same_file(path, job.output) ? " The kernel file must not be the output file!" : "";
-    if (overwrites_a_job_file(path, job)) return " The kernel file must not be a data, output or configuration file!";
+    if (overwrites_a_job_file(path, job) || same_file_as_any(path, session.outputs_written)) {
+        return " The kernel file must not be a data, output or configuration file!";
+    }
     if (same_file_as_any(path, job.side_files)) return " The kernel file must not be the expert or form-factor file!";
     return {};
 }
 
 // KERNEL, asked again while it names a file that the job must not use as its kernel file.
-std::string ask_kernel_name(const JobState& job, bool reading) {
+std::string ask_kernel_name(const EngineSession& session, const JobState& job, bool reading) {
     int flag = 0;
     for (;;) {
         std::string name = ctable("KERNEL", flag);
-        const std::string_view refusal = kernel_name_refusal(name, job, reading);
+        const std::string_view refusal = kernel_name_refusal(name, session, job, reading);
         if (refusal.empty()) return name;
         detail::console_record("(A)", {refusal});
         flag = 1;
@@ -106,7 +110,7 @@ bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
         detail::compute_design_matrix(session, job);
     } else {
         const bool reading = problem.kernel_source == KernelSource::read;
-        const std::string name = ask_kernel_name(job, reading);
+        const std::string name = ask_kernel_name(session, job, reading);
         KernelFile file;
         if (const int code = file.open(name, reading ? KernelFile::Mode::read : KernelFile::Mode::write); code != 0) {
             if (!reading) explain_refusal("LKERN", unwritable_file_cause("kernel", util::file_name(name), code));

@@ -58,6 +58,10 @@ TEST(JobOutputTest, SameNameTakesEveryJobAnotherNameStartsAfresh) {
     run_job(session, first, 0);
     EXPECT_EQ(read_file(first), input_files);
     EXPECT_EQ(session.output_name, first);
+    // Another name of the same file writes on after the earlier job, as the same name does.
+    const std::string same_file_again = directory + "./first.out";
+    run_job(session, same_file_again, 0);
+    EXPECT_EQ(read_file(first), input_files + input_files);
     // Only the output file is left in the folder: no new file of a replacement stays behind.
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;

@@ -337,5 +337,25 @@ TEST_F(SavedExpertParameters, AreNotWrittenOverTheOutputFileOfAnEarlierJob) {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// A later job writes no kernel file over an earlier job's output file, nor its output file over
+// an earlier job's kernel file.
+
+TEST_F(VardRun, ALaterJobWritesOverNoFileAnEarlierJobWrote) {
+    const std::string folder = run_folder(configuration({{"OUTPUT", " "}}, false));
+    test_support::RunSettings settings;
+    // The second job, with new conditions, names the first job's kernel file as its output and
+    // the first job's output file as its kernel file, and is asked again for both.
+    settings.input_file = answers_file("one.out\nY\ndata.dat\nkern.bin\ntwo.out\n\n\n\n\none.out\nkern.bin\nN\n");
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, " The output file must not be a kernel file that the jobs wrote!\n")) << run.out;
+    EXPECT_TRUE(contains(run.out, " The kernel file must not be a data, output or configuration file!\n")) << run.out;
+    for (const std::string name : {"one.out", "two.out"}) {
+        const std::string output = read_file(folder + name);
+        EXPECT_TRUE(contains(output, real_space_line)) << name << ":\n" << output;
+    }
+}
+
 }  // namespace
 }  // namespace vard
