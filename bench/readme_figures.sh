@@ -4,8 +4,8 @@
 # true Dmax 80) with 1 % noise, s running evenly from one step up to s R = 12, as written by
 # build/bin/sphere_curve; for each it prints the median, mean, standard deviation (sd) and range
 # over the seeds. It builds the three programs it runs first. Not run by ctest; all figures
-# together take about ten minutes on an 8-core machine, most of it in the modular runs on
-# 10,000 points.
+# together take ten to twenty minutes, the longer on a busy machine, most of it in the classic
+# scans beyond the range of the computation and the modular runs on 10,000 points.
 #
 # Usage: bench/readme_figures.sh [--build BUILD_DIR] [FIGURE...]
 #   FIGURE: classic-rg, classic-out-of-range, modular-dmax, modular-guinier, modular-time
@@ -14,7 +14,7 @@ set -euo pipefail
 root=$(realpath "$(dirname "$0")/..")
 build=$root/build
 if [[ ${1:-} == --build ]]; then
-  build=$(realpath "$2")
+  build=$(realpath "${2:?--build needs a folder}")
   shift 2
 fi
 known=(classic-rg classic-out-of-range modular-dmax modular-guinier modular-time)
