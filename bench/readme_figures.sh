@@ -124,24 +124,27 @@ classic_out_of_range() {
   summary "  times the CPU seconds of a normal run on the unscaled curve" <ratio.txt
 }
 
-# The modular runvard's Dmax, relative to 2R, and its real-space Rg on 300-point curves.
+# The modular runvard's Dmax, relative to 2R, and its real-space Rg on 300-point curves, with the
+# sphere's Rg and with it rounded to 31: the figure moves with the Rg given.
 modular_dmax() {
-  local seed
-  echo "modular runvard -r $true_rg, 300 points, seeds 1-20:"
-  : >bias.txt
-  : >rg.txt
-  for seed in $(seq 1 20); do
-    "$curve_writer" curve.dat $radius 300 "$seed"
-    timed_run "$modular" -r "$true_rg" curve.dat
-    if ((status != 0)); then
-      echo "  seed $seed: status $status" >&2
-      continue
-    fi
-    awk -v d="$(result_value dmax:)" -v t=$true_dmax 'BEGIN { print 100 * (d / t - 1) }' >>bias.txt
-    awk -v g="$(result_value Vard:)" -v t="$true_rg" 'BEGIN { x = 100 * (g / t - 1); print x < 0 ? -x : x }' >>rg.txt
+  local rg seed
+  for rg in "$true_rg" 31; do
+    echo "modular runvard -r $rg, 300 points, seeds 1-20:"
+    : >bias.txt
+    : >rg.txt
+    for seed in $(seq 1 20); do
+      "$curve_writer" curve.dat $radius 300 "$seed"
+      timed_run "$modular" -r "$rg" curve.dat
+      if ((status != 0)); then
+        echo "  seed $seed: status $status" >&2
+        continue
+      fi
+      awk -v d="$(result_value dmax:)" -v t=$true_dmax 'BEGIN { print 100 * (d / t - 1) }' >>bias.txt
+      awk -v g="$(result_value Vard:)" -v t="$true_rg" 'BEGIN { x = 100 * (g / t - 1); print x < 0 ? -x : x }' >>rg.txt
+    done
+    summary "  Dmax above 2R, per cent" <bias.txt
+    summary "  real-space Rg (Vard:) off the sphere's, per cent" <rg.txt
   done
-  summary "  Dmax above 2R, per cent" <bias.txt
-  summary "  real-space Rg (Vard:) off the sphere's, per cent" <rg.txt
 }
 
 # The modular runvard's Guinier: and Vard: values as the curve gets denser (its first s closer
