@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the suite's main job on a shipped example: the
-# classic runvard finds Dmax for the sphere curve of examples/sphere and writes the engine
-# output file, in a copy of that folder; tolmar then gives the Guinier analysis of that curve,
-# and the modular runvard finds Dmax with the Rg that tolmar found and writes its 5.0 file.
+# Installs what is missing, builds, and runs the suite's main job on a shipped example, in a
+# copy of examples/sphere: tolmar gives the Guinier analysis of the sphere curve, then the
+# classic runvard finds Dmax with the Rg that tolmar found and writes the engine output file,
+# and the modular runvard does the same and writes its 5.0 file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,10 +16,7 @@ scripts/setup.sh "${targets[@]}" build
 
 work=$(mktemp -d)
 cp examples/sphere/* "$work"
-classic=$(cd "$work" && "$root/build/bin/classic/runvard" sphere.dat </dev/null)
-echo "$classic"
-echo
-echo "Guinier analysis of the same curve by tolmar:"
+echo "Guinier analysis of the sphere curve by tolmar:"
 (cd "$work" && "$root/build/bin/tolmar" sphere.dat </dev/null)
 
 # tolmar's csv form: a header line naming the columns, then one line per file.
@@ -31,7 +28,11 @@ if [[ ! "$rg" =~ ^[0-9]+([.][0-9]*)?([eE][-+]?[0-9]+)?$ ]]; then
   exit 1
 fi
 echo
-echo "The modular runvard with tolmar's Rg $rg:"
+echo "The classic runvard with tolmar's Rg $rg:"
+classic=$(cd "$work" && "$root/build/bin/classic/runvard" -r "$rg" sphere.dat </dev/null)
+echo "$classic"
+echo
+echo "The modular runvard with the same Rg:"
 modular=$(cd "$work" && "$root/build/bin/modular/runvard" -r "$rg" sphere.dat -o sphere_modular.out </dev/null)
 echo "$modular"
 

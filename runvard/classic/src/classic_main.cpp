@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,36 @@ bool rows_increase(const std::string& file) {
     return std::adjacent_find(s.begin(), s.end(), [](double a, double b) { return !(b > a); }) == s.end();
 }
 
+// The points the engine leaves out at the end of the data, and why: those beyond the range it
+// is given (s*Rg above the limit), and those of a tail whose intensities add up to less than 0.
+struct EndCut {
+    int beyond_range = 0;
+    int negative_tail = 0;
+    double limit = 0.0;
+};
+
+std::string end_cut_text(const EndCut& cut) {
+    std::ostringstream limit;
+    limit << cut.limit;
+    const std::string beyond = "with s*Rg above " + limit.str();
+    const std::string tail = "in a tail of intensities that add up to less than 0";
+    std::string text = std::to_string(cut.beyond_range + cut.negative_tail) + " at the end";
+    if (cut.beyond_range > 0 && cut.negative_tail > 0) {
+        return text + ": " + std::to_string(cut.beyond_range) + " " + beyond + ", " +
+               std::to_string(cut.negative_tail) + " " + tail;
+    }
+    if (cut.beyond_range > 0) return text + ", those " + beyond;
+    if (cut.negative_tail > 0) return text + ", " + tail;
+    return text;
+}
+
 // Why the engine can make no job of the data, whatever the Dmax.
-std::string stop_message(vard::BatchStatus status, const std::string& file, int skip, int nskip2) {
+std::string stop_message(vard::BatchStatus status, const std::string& file, int skip, const EndCut& end_cut) {
     const std::string name = trimmed(file);
     switch (status) {
         case vard::BatchStatus::too_few_points:
             return "error: the engine keeps fewer than 5 of the points it reads from " + name + " after leaving out " +
-                   std::to_string(skip) + " at the start and " + std::to_string(nskip2) + " at the end";
+                   std::to_string(skip) + " at the start and " + end_cut_text(end_cut);
         case vard::BatchStatus::no_data:
             if (!rows_increase(file)) {
                 return "error: the engine found no data in " + name +
@@ -173,6 +197,8 @@ int runvard_classic_main() {
         return exit_error;
     }
     const EngineCall engine{options.file, skip, std::max(0, curve.n - m)};
+    const int beyond_range = curve.n - points_within(curve.s, curve.n, estimate.rg, estimate.limit);
+    const EndCut end_cut{beyond_range, engine.nskip2 - beyond_range, estimate.limit};
 
     const std::string no_output = util::fixed_text("NUL", output_name_length);
     vard::BatchStatus stop_status = vard::BatchStatus::ok;
@@ -193,7 +219,7 @@ int runvard_classic_main() {
     }
     if (scan.stopped) {
         // No Dmax can succeed: the scan ends at once, with the reason.
-        report(stop_message(stop_status, options.file, engine.skip, engine.nskip2));
+        report(stop_message(stop_status, options.file, engine.skip, end_cut));
         report("Cannot define Dmax");
         return exit_no_dmax;
     }

@@ -84,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"TooFewPointsForTheEngine", "-r 5 data.dat", rows({{0.1, 10}, {0.2, 8}, {0.3, 6}}), 3,
                   " error: the engine keeps fewer than 5 of the points it reads from data.dat after leaving out 0 at "
                   "the start and 0 at the end\n Cannot define Dmax\n"},
+        // The points the engine is not given at the end are counted with their cause: beyond the
+        // range that a given Rg allows (s*Rg up to 8), or in a tail whose intensities add up to
+        // less than 0.
+        ErrorCase{"EnginePointsEndBeyondTheRange", "-r 20 data.dat",
+                  rows({{0.1, 10}, {0.2, 8}, {0.3, 6}, {0.4, 5}, {0.5, 4}, {0.6, 3}}), 3,
+                  " error: the engine keeps fewer than 5 of the points it reads from data.dat after leaving out 0 at "
+                  "the start and 2 at the end, those with s*Rg above 8\n Cannot define Dmax\n"},
+        ErrorCase{"EnginePointsEndInANegativeTail", "-r 5 data.dat", rows({{0.1, 10}, {0.2, 8}, {0.3, 6}, {0.4, -30}}),
+                  3,
+                  " error: the engine keeps fewer than 5 of the points it reads from data.dat after leaving out 0 at "
+                  "the start and 1 at the end, in a tail of intensities that add up to less than 0\n"
+                  " Cannot define Dmax\n"},
+        ErrorCase{"EnginePointsEndForBothCauses", "-s 1 -r 20 data.dat",
+                  rows({{0.1, 10}, {0.2, 8}, {0.3, 6}, {0.35, 5}, {0.4, -30}, {0.5, 1}, {0.6, 1}}), 3,
+                  " error: the engine keeps fewer than 5 of the points it reads from data.dat after leaving out 1 at "
+                  "the start and 3 at the end: 2 with s*Rg above 8, 1 in a tail of intensities that add up to less "
+                  "than 0\n Cannot define Dmax\n"},
         ErrorCase{"GivenRgLeavesTooFewPoints", "-r 1000 data.dat", falling_curve(), 1,
                   " error: fewer than 2 data points after the skipped ones lie within the Guinier-scaled range\n"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
