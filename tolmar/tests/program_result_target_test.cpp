@@ -12,35 +12,19 @@
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
 #include "two_spheres.hpp"
 
 namespace {
 
 using namespace tolmar_test;
 namespace fs = std::filesystem;
+using test_support::close_to_new_files;
+using test_support::open_to_everyone;
+using test_support::status_of;
+using test_support::unprivileged;
 
 const std::string both_rows = table_header + s20_row() + s50_row();
-
-// Everyone may enter and write: the unprivileged runs work here.
-void open_to_everyone(const std::string& path) { fs::permissions(path, fs::perms::all); }
-
-// What root makes of a folder that takes no new file from anyone else.
-void close_to_new_files(const std::string& path) {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-}
-
-test_support::RunSettings unprivileged() {
-    test_support::RunSettings settings;
-    settings.unprivileged = true;
-    return settings;
-}
-
-struct stat status_of(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status;
-}
 
 // How standard output reaches its file, and what the file held before.
 struct Redirection {

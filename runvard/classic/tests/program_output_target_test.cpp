@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
 #include "test_support/text_shape.hpp"
 
 // Where the output file goes: through the run's own standard output when its name leads there,
@@ -18,30 +19,13 @@ namespace {
 
 using namespace runvard_test;
 namespace fs = std::filesystem;
+using test_support::close_to_new_files;
+using test_support::open_to_everyone;
+using test_support::status_of;
+using test_support::unprivileged;
 
 // A curve of 100 points keeps every run short.
 void write_curve(const std::string& path) { write_sphere_curve(path, 30.0, 100); }
-
-// Everyone may enter and write: the unprivileged runs work here.
-void open_to_everyone(const std::string& path) { fs::permissions(path, fs::perms::all); }
-
-// What root makes of a folder that takes no new file from anyone else.
-void close_to_new_files(const std::string& path) {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-}
-
-test_support::RunSettings unprivileged() {
-    test_support::RunSettings settings;
-    settings.unprivileged = true;
-    return settings;
-}
-
-struct stat status_of(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status;
-}
 
 // What standard output holds with -o /dev/stdout: the " Dmax = " line, the output file, whose
 // date-time stamp is its fourth line, and the " Guinier = " line. The stamp is left out.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/sphere_curve.hpp"
 #include "test_support/text_shape.hpp"
@@ -25,31 +26,14 @@ using test_support::read_file;
 using test_support::TempFolder;
 using test_support::write_file;
 namespace fs = std::filesystem;
+using test_support::close_to_new_files;
+using test_support::open_to_everyone;
+using test_support::status_of;
+using test_support::unprivileged;
 
 // A curve of 60 points keeps the search short.
 void write_curve(const std::string& path) { test_support::write_sphere_curve(path, 20.0, 60); }
 const std::string rg20 = std::to_string(std::sqrt(0.6) * 20.0);
-
-// Everyone may enter and write: the unprivileged runs work here.
-void open_to_everyone(const std::string& path) { fs::permissions(path, fs::perms::all); }
-
-// What root makes of a folder that takes no new file from anyone else.
-void close_to_new_files(const std::string& path) {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-}
-
-test_support::RunSettings unprivileged() {
-    test_support::RunSettings settings;
-    settings.unprivileged = true;
-    return settings;
-}
-
-struct stat status_of(const std::string& path) {
-    struct stat status {};
-    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-    return status;
-}
 
 // The output file's date-time stamp is its third line, also on standard output, where the
 // two result lines follow the file.
