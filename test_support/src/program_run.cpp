@@ -178,6 +178,26 @@ ProgramRun run_program_with_file_size_limit(const std::string& program, const st
     return run_program_with(program, folder, std::move(argv_words), settings);
 }
 
+StandardOutputWays run_with_standard_output_three_ways(const std::string& program, const std::string& folder,
+                                                       const std::vector<std::string>& argv_words,
+                                                       const std::string& earlier, RunSettings settings) {
+    const TempFolder files("standard_output");
+    StandardOutputWays ways;
+    settings.output_through_pipe = true;
+    ways.piped = run_program_with(program, folder, argv_words, settings);
+    settings.output_through_pipe = false;
+    settings.output_file = files.file("stdout");
+    write_file(settings.output_file, earlier);
+    settings.append_output = true;
+    ways.appended = run_program_with(program, folder, argv_words, settings);
+    ways.appended_file = read_file(settings.output_file);
+    write_file(settings.output_file, earlier);
+    settings.append_output = false;
+    ways.emptied = run_program_with(program, folder, argv_words, settings);
+    ways.emptied_file = read_file(settings.output_file);
+    return ways;
+}
+
 std::string in_unprivileged_process(const std::function<std::string()>& body) {
     int pipe_ends[2] = {-1, -1};
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return "pipe failed";

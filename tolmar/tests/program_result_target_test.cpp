@@ -26,36 +26,21 @@ using test_support::unprivileged;
 
 const std::string both_rows = table_header + s20_row() + s50_row();
 
-// How standard output reaches its file, and what the file held before.
-struct Redirection {
-    std::string name;
-    bool pipe;
-    bool append;  // ">> log" rather than "> file"
-    std::string kept;
-};
+// -o /dev/stdout: ">> log" keeps what the log held, and "> file" gets what a pipe gets.
+class ResultsThroughStandardOutput : public TwoSphereFiles {};
 
-void PrintTo(const Redirection& c, std::ostream* out) { *out << c.name; }
-
-class ResultsThroughStandardOutput : public TwoSphereFiles, public ::testing::WithParamInterface<Redirection> {};
-
-TEST_P(ResultsThroughStandardOutput, FollowWhatTheFileHeld) {
-    const Redirection& c = GetParam();
-    write_file(folder.file("stdout.txt"), "a line the file held before\n");
-    test_support::RunSettings settings;
-    settings.output_through_pipe = c.pipe;
-    if (!c.pipe) settings.output_file = folder.file("stdout.txt");
-    settings.append_output = c.append;
-    const ProgramRun run = run_tolmar_with(folder.path(), {"-o", "/dev/stdout", "s20.dat", "s50.dat"}, settings);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(c.pipe ? run.out : read_file(folder.file("stdout.txt")), c.kept + both_rows);
+TEST_F(ResultsThroughStandardOutput, TakeWhatAPipeGetsAndKeepWhatTheFileHeld) {
+    const std::string earlier = "a line the file held before\n";
+    const test_support::StandardOutputWays runs = test_support::run_with_standard_output_three_ways(
+        TOLMAR_PROGRAM, folder.path(), {"tolmar", "-o", "/dev/stdout", "s20.dat", "s50.dat"}, earlier);
+    for (const ProgramRun* run : {&runs.piped, &runs.appended, &runs.emptied}) {
+        EXPECT_EQ(run->status, 0) << run->err;
+        EXPECT_EQ(run->err, "");
+    }
+    EXPECT_EQ(runs.piped.out, both_rows);
+    EXPECT_EQ(runs.appended_file, earlier + both_rows);
+    EXPECT_EQ(runs.emptied_file, both_rows);
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Redirections, ResultsThroughStandardOutput,
-    ::testing::Values(Redirection{"Pipe", true, false, ""}, Redirection{"EmptiedFile", false, false, ""},
-                      Redirection{"AppendedLog", false, true, "a line the file held before\n"}),
-    [](const ::testing::TestParamInfo<Redirection>& info) { return info.param.name; });
 
 class ResultFileInAClosedFolder : public TwoSphereFiles {};
 

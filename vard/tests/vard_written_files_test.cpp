@@ -259,25 +259,16 @@ class OwnStandardOutput : public VardRun, public testing::WithParamInterface<std
 
 TEST_P(OwnStandardOutput, KeepsAnAppendedLogAndGivesAFileWhatAPipeGets) {
     const std::string folder = run_folder(configuration({{"OUTPUT", GetParam()}}));
-    const std::string log = folder + "log";
-    write_file(log, "an earlier line of the log\n");
-    test_support::RunSettings appended;
-    appended.output_file = log;
-    appended.append_output = true;
-    ASSERT_EQ(run_vard(folder, appended).status, 0);
-    const std::string appended_log = read_file(log);
-    EXPECT_TRUE(appended_log.starts_with("an earlier line of the log\n")) << appended_log;
-    EXPECT_TRUE(contains(appended_log, real_space_line)) << appended_log;
-
-    test_support::RunSettings to_file;
-    to_file.output_file = folder + "stdout";
-    ASSERT_EQ(run_vard(folder, to_file).status, 0);
-    test_support::RunSettings piped;
-    piped.output_through_pipe = true;
-    const test_support::ProgramRun through_pipe = run_vard(folder, piped);
-    ASSERT_EQ(through_pipe.status, 0);
-    EXPECT_TRUE(contains(through_pipe.out, real_space_line)) << through_pipe.out;
-    EXPECT_EQ(without_stamps(read_file(folder + "stdout")), without_stamps(through_pipe.out));
+    const std::string earlier = "an earlier line of the log\n";
+    const test_support::StandardOutputWays runs =
+        test_support::run_with_standard_output_three_ways(VARD_PROGRAM, folder, {"VARD"}, earlier);
+    for (const test_support::ProgramRun* run : {&runs.piped, &runs.appended, &runs.emptied}) {
+        ASSERT_EQ(run->status, 0) << run->err;
+    }
+    EXPECT_TRUE(contains(runs.piped.out, real_space_line)) << runs.piped.out;
+    ASSERT_TRUE(runs.appended_file.starts_with(earlier)) << runs.appended_file;
+    EXPECT_EQ(without_stamps(runs.appended_file.substr(earlier.size())), without_stamps(runs.piped.out));
+    EXPECT_EQ(without_stamps(runs.emptied_file), without_stamps(runs.piped.out));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OwnStandardOutput, testing::Values("/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"),

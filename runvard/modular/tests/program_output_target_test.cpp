@@ -39,43 +39,23 @@ const std::string rg20 = std::to_string(std::sqrt(0.6) * 20.0);
 // two result lines follow the file.
 std::string without_stamp(const std::string& text) { return test_support::without_line(text, 3); }
 
-struct Redirection {
-    const char* name;
-    bool append;  // ">> log" rather than "> file"
-};
-
-void PrintTo(const Redirection& c, std::ostream* out) { *out << c.name; }
-
-class OutputThroughStandardOutput : public testing::TestWithParam<Redirection> {};
-
-TEST_P(OutputThroughStandardOutput, TakesWhatAPipeGetsAndKeepsWhatTheFileHeld) {
+// -o /dev/stdout: ">> log" keeps what the log held, and "> file" gets what a pipe gets.
+TEST(OutputThroughStandardOutput, TakesWhatAPipeGetsAndKeepsWhatTheFileHeld) {
     TempFolder folder("runvard_modular");
     write_curve(folder.file("d.dat"));
-    const std::vector<std::string> words{"-r", rg20, "-o", "/dev/stdout", "d.dat"};
-    test_support::RunSettings piped;
-    piped.output_through_pipe = true;
-    const ProgramRun pipe = run_runvard_with(folder.path(), words, piped);
-    ASSERT_EQ(pipe.status, 0) << pipe.err;
-    ASSERT_NE(pipe.out.find("V A R D"), std::string::npos) << pipe.out;
-    ASSERT_NE(pipe.out.find("\n dmax:"), std::string::npos) << pipe.out;
-
     const std::string earlier = "a line the file held before\n";
-    write_file(folder.file("stdout.txt"), earlier);
-    test_support::RunSettings redirected;
-    redirected.output_file = folder.file("stdout.txt");
-    redirected.append_output = GetParam().append;
-    const ProgramRun run = run_runvard_with(folder.path(), words, redirected);
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    const std::string kept = GetParam().append ? earlier : "";
-    const std::string written = read_file(folder.file("stdout.txt"));
-    ASSERT_EQ(written.substr(0, kept.size()), kept);
-    EXPECT_EQ(without_stamp(written.substr(kept.size())), without_stamp(pipe.out));
+    const test_support::StandardOutputWays runs = test_support::run_with_standard_output_three_ways(
+        RUNVARD_PROGRAM, folder.path(), {"runvard", "-r", rg20, "-o", "/dev/stdout", "d.dat"}, earlier);
+    for (const ProgramRun* run : {&runs.piped, &runs.appended, &runs.emptied}) {
+        ASSERT_EQ(run->status, 0) << run->err;
+        EXPECT_EQ(run->err, "");
+    }
+    ASSERT_NE(runs.piped.out.find("V A R D"), std::string::npos) << runs.piped.out;
+    ASSERT_NE(runs.piped.out.find("\n dmax:"), std::string::npos) << runs.piped.out;
+    ASSERT_TRUE(runs.appended_file.starts_with(earlier)) << runs.appended_file;
+    EXPECT_EQ(without_stamp(runs.appended_file.substr(earlier.size())), without_stamp(runs.piped.out));
+    EXPECT_EQ(without_stamp(runs.emptied_file), without_stamp(runs.piped.out));
 }
-
-INSTANTIATE_TEST_SUITE_P(Redirections, OutputThroughStandardOutput,
-                         testing::Values(Redirection{"AppendedLog", true}, Redirection{"EmptiedFile", false}),
-                         [](const testing::TestParamInfo<Redirection>& info) { return std::string(info.param.name); });
 
 TEST(OutputInAClosedFolder, IsRewrittenInPlaceWhenItsUserMayWriteIt) {
     TempFolder reference("runvard_modular");

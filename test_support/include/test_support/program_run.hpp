@@ -68,6 +68,19 @@ struct RunSettings {
 ProgramRun run_program_with(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
                             const RunSettings& settings);
 
+// The same run with its standard output taken three ways: through a pipe, appended to a file
+// that held `earlier` (">> file") and into a file emptied first ("> file").
+struct StandardOutputWays {
+    ProgramRun piped;     // `out` holds what the pipe got
+    ProgramRun appended;  // `appended_file` holds what the file held after it
+    ProgramRun emptied;   // `emptied_file` holds what the file held after it
+    std::string appended_file;
+    std::string emptied_file;
+};
+StandardOutputWays run_with_standard_output_three_ways(const std::string& program, const std::string& folder,
+                                                       const std::vector<std::string>& argv_words,
+                                                       const std::string& earlier, RunSettings settings = {});
+
 // The user and group id that unprivileged runs take when the tests run as root.
 inline constexpr unsigned unprivileged_id = 65534;
 
