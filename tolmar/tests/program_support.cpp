@@ -1,8 +1,5 @@
 #include "program_support.hpp"
 
-#include <algorithm>
-#include <filesystem>
-
 namespace tolmar_test {
 
 ProgramRun run_tolmar(const std::string& folder, const std::vector<std::string>& arguments,
@@ -24,11 +21,5 @@ ProgramRun run_tolmar_with(const std::string& folder, const std::vector<std::str
     return test_support::run_program_with(TOLMAR_PROGRAM, folder, std::move(words), settings);
 }
 
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace tolmar_test

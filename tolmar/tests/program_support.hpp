@@ -28,7 +28,6 @@ ProgramRun run_tolmar_with_argv(const std::string& folder, std::vector<std::stri
 ProgramRun run_tolmar_with(const std::string& folder, const std::vector<std::string>& arguments,
                            const test_support::RunSettings& settings);
 
-// The names in a folder, sorted.
-std::vector<std::string> files_in(const std::string& folder);
+using test_support::files_in;
 
 }  // namespace tolmar_test

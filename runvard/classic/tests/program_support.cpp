@@ -1,7 +1,5 @@
 #include "program_support.hpp"
 
-#include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace runvard_test {
@@ -23,11 +21,5 @@ ProgramRun run_runvard_with(const std::string& folder, std::vector<std::string> 
     return test_support::run_program_with(RUNVARD_PROGRAM, folder, std::move(arguments), settings);
 }
 
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 }  // namespace runvard_test

@@ -28,7 +28,6 @@ ProgramRun run_runvard(const std::string& folder, std::vector<std::string> argum
 ProgramRun run_runvard_with(const std::string& folder, std::vector<std::string> arguments,
                             const test_support::RunSettings& settings);
 
-// The names in a folder, sorted.
-std::vector<std::string> files_in(const std::string& folder);
+using test_support::files_in;
 
 }  // namespace runvard_test

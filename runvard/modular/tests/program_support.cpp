@@ -1,7 +1,5 @@
 #include "program_support.hpp"
 
-#include <algorithm>
-#include <filesystem>
 #include <sstream>
 
 namespace runvard_modular_test {
@@ -26,12 +24,6 @@ test_support::ProgramRun run_runvard_with(const std::string& folder, const std::
     return test_support::run_program_with(RUNVARD_PROGRAM, folder, std::move(argv), settings);
 }
 
-std::vector<std::string> files_in(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 ResultLines parse_result_lines(const std::string& out) {
     ResultLines result;

@@ -20,8 +20,7 @@ test_support::ProgramRun run_runvard_with_file_size_limit(const std::string& fol
 test_support::ProgramRun run_runvard_with(const std::string& folder, const std::vector<std::string>& words,
                                           const test_support::RunSettings& settings);
 
-// The names in a folder, sorted.
-std::vector<std::string> files_in(const std::string& folder);
+using test_support::files_in;
 
 // The numbers of the two result lines: " dmax: D  Total: T" and " Guinier: G  Vard: V".
 struct ResultLines {
