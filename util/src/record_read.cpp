@@ -135,4 +135,9 @@ int read_record(std::string_view text, std::string_view format,
     return read_record(text, format, std::span<const InRef>(variables.begin(), variables.size()));
 }
 
+int read_whole_record(int channel, std::string& record) {
+    ChannelSource source(channel);
+    return source.next_record(record);
+}
+
 }  // namespace util

@@ -282,6 +282,23 @@ TEST(RecordRead, WithoutVariablesOneRecordIsSkipped) {
     EXPECT_EQ(text, "second");
 }
 
+TEST(RecordRead, AWholeRecordKeepsEveryCharacterOfALongLine) {
+    const std::string long_line = "name" + std::string(300, ' ') + "tail";
+    InputFile file(long_line + "\r\nshort\nlast");
+    std::string record = "left over";
+    EXPECT_EQ(util::read_whole_record(InputFile::channel, record), 0);
+    EXPECT_EQ(record, long_line);
+    EXPECT_EQ(util::read_whole_record(InputFile::channel, record), 0);
+    EXPECT_EQ(record, "short");
+    EXPECT_EQ(util::read_whole_record(InputFile::channel, record), 0);
+    EXPECT_EQ(record, "last");
+    EXPECT_EQ(util::read_whole_record(InputFile::channel, record), -1);
+    EXPECT_EQ(util::last_record_error(), "End of file on channel 42");
+    util::close_channel(78);
+    EXPECT_GT(util::read_whole_record(78, record), 0);
+    EXPECT_EQ(util::last_record_error(), "Cannot read: channel 78 is not open");
+}
+
 TEST(RecordRead, EndOfFileAndUnopenedChannel) {
     InputFile file("");
     std::int32_t value = 3;

@@ -111,10 +111,10 @@ void save_expert_parameters(ExpertParameters& expert, const std::string& output_
     for (;;) {
         util::require_record(util::write_record(
             util::console_output, "(A,$)", {" File name to save expert parameters           [none] : "}));
-        // One character more than a name holds tells a name that fits from a longer one.
-        std::string line(answer_length + 1, ' ');
-        util::require_record(util::read_record(util::console_input, "(A)", {&line}));
-        if (line.front() == ' ') return;
+        // The whole line counts: cut, a longer name could name another file.
+        std::string line;
+        util::require_record(util::read_whole_record(util::console_input, line));
+        if (line.empty() || line.front() == ' ') return;
         name = util::file_name(line);
         if (name.size() > answer_length) {
             util::write_list(util::console_output,

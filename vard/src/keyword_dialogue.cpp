@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -76,17 +75,18 @@ struct Answer {
 
 // A line read answers an earlier refusal: a new one is the engine's to make.
 Answer read_line_answer(KeywordEntry& entry, std::size_t length) {
-    // One character more than an answer holds tells a line that fits from a longer one.
-    std::string line(std::max(length, answer_length) + 1, ' ');
-    if (const int status = util::read_record(util::console_input, "(A)", {&line}); status != 0) {
+    // The whole line is read, and all of it but its trailing blanks counts: cut to an answer's
+    // length, a name could name another file, however many blanks stand before what is cut off.
+    std::string line;
+    if (const int status = util::read_whole_record(util::console_input, line); status != 0) {
         end_of_answers(entry, status);
     }
     entry.refused.clear();
     entry.refusal_cause.clear();
-    return {util::fixed_text(line, length), util::lencs(line) <= static_cast<int>(answer_length)};
+    return {util::fixed_text(line, length), util::file_name(line).size() <= answer_length};
 }
 
-// A number answer: only its first characters count, the rest of a longer line is not read.
+// A number answer: only its first characters count, the rest of a longer line is passed over.
 std::string read_answer(KeywordEntry& entry, std::size_t length) { return read_line_answer(entry, length).text; }
 
 // A text answer longer than an answer holds is not taken: cut, it could name another file.

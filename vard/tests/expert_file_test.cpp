@@ -203,6 +203,22 @@ TEST_F(ExpertDialogueDeathTest, BlankAnswerOrUnwritableFileSavesNothing) {
     EXPECT_EQ(read_back(directory_ + "saved.exp"), "");
 }
 
+TEST_F(ExpertDialogueDeathTest, BlanksBeforeTheRestOfALongNameDoNotHideIt) {
+    const std::string prompt = " File name to save expert parameters           [none] : ";
+    write_file(directory_ + "kept.exp", "kept\n");
+    // Cut to 255 characters, the first answer would name kept.exp.
+    expect_console(
+        "kept.exp" + std::string(300, ' ') + "x\nsaved.exp\n",
+        [] {
+            ExpertParameters expert;
+            expert.changed = true;
+            save_expert_parameters(expert, "vard.out", {}, {});
+        },
+        prompt + "  Answer longer than 255 characters: not taken, please repeat\n" + prompt);
+    EXPECT_EQ(read_back(directory_ + "kept.exp"), "kept\n");
+    EXPECT_TRUE(read_back(directory_ + "saved.exp").starts_with(" Parameter")) << read_back(directory_ + "saved.exp");
+}
+
 TEST_F(ExpertDialogueDeathTest, FilesTheJobsWroteAreAskedForAgainAndALinkIsReplaced) {
     const std::string prompt = " File name to save expert parameters           [none] : ";
     write_file(directory_ + "kern.bin", "a kernel\n");

@@ -239,6 +239,18 @@ TEST(LongAnswers, ANameLongerThanAnAnswerIsNotTakenAndNoOtherFileIsRead) {
     EXPECT_EQ(run.errors, "End of file on channel 5\n");
 }
 
+// Blanks inside a long answer do not make it short: cut to 255 characters, this one would name
+// the data file.
+TEST(LongAnswers, BlanksBeforeTheRestOfALongNameDoNotHideIt) {
+    const FolderRun run = run_with({{"vard.cfg", configuration({{"INPUT1", " "}})}, {"data.dat", sphere_data()}},
+                                   "data.dat" + std::string(300, ' ') + "x\n");
+    EXPECT_EQ(run.result.exit_status, 2);
+    EXPECT_TRUE(contains(run.result.console, "  Answer longer than 255 characters: not taken, please repeat\n"))
+        << run.result.console;
+    EXPECT_FALSE(contains(run.result.console, "Run title")) << run.result.console;
+    EXPECT_EQ(run.result.errors, "No value for INPUT1 in vard.cfg\nEnd of file on channel 5\n");
+}
+
 // ---------------------------------------------------------------------------------------------
 // A value refused while the console input is at its end: standard error names it.
 

@@ -32,6 +32,9 @@ int read_record(int channel, std::string_view format, std::span<const InRef> var
 int read_record(int channel, std::string_view format, std::initializer_list<InRef> variables);
 int read_record(std::string_view text, std::string_view format, std::span<const InRef> variables);
 int read_record(std::string_view text, std::string_view format, std::initializer_list<InRef> variables);
+// Reads the next record of a channel whole, however long, without its line end: for an answer
+// whose characters all count. The status and message are those read_record gives.
+int read_whole_record(int channel, std::string& record);
 
 int write_list(int channel, std::span<const OutValue> values);
 int write_list(int channel, std::initializer_list<OutValue> values);
