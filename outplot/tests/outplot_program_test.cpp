@@ -308,6 +308,23 @@ TEST(OutplotProgram, FileThatCannotBeOpened) {
     }
 }
 
+TEST(OutplotProgram, APlotterThatCannotBeStartedIsNamedWithItsCause) {
+    TempFolder folder("outplot_program");
+    FakePlotter plotter(folder);
+    // Found on PATH, but no one may run it (root neither: no execute permission at all).
+    namespace fs = std::filesystem;
+    fs::permissions(folder.file("bin/vistrel"), fs::perms::owner_read | fs::perms::owner_write |
+                                                    fs::perms::group_read | fs::perms::others_read);
+    write_file(folder.file("two.out"), two_runs);
+    const Outcome outcome = run_outplot(folder, plotter, {"two.out"}, 0);
+    EXPECT_EQ(outcome.run.status, 0);
+    // Said once: the distribution plot is not tried with the same plotter.
+    EXPECT_EQ(outcome.run.out, " Error: the plotter \"vistrel\" cannot be started: Permission denied.\n");
+    EXPECT_TRUE(outcome.calls.empty());
+    for (const char* name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Ireg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
+        EXPECT_FALSE(file_exists(folder.file(name))) << name;
+}
+
 TEST(OutplotProgram, CurveFilesAreNamedAfterTheNameAsTyped) {
     TempFolder folder("outplot_program");
     FakePlotter plotter(folder);

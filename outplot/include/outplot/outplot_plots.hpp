@@ -10,14 +10,18 @@
 
 namespace outplot {
 
+// What came of a plot: the plotter started, its files never ready, or the plotter could not be
+// started (which the console then shows with its cause).
+enum class PlotStart { started, files_not_ready, plotter_failed };
+
 // Starts the plotter with `arguments` once every file of `files` exists and can be opened,
-// trying every 0.2 s while fewer than `attempts` tries have failed. Returns true when the
-// plotter was started (or its start was tried: the result of the start is not examined).
-bool plot_when_ready(std::span<const std::string> files, std::span<const std::string> arguments,
-                     int attempts);
+// trying every 0.2 s while fewer than `attempts` tries have failed.
+PlotStart plot_when_ready(std::span<const std::string> files, std::span<const std::string> arguments,
+                          int attempts);
 
 // The intensity plot and the distribution plot, as the flags ask for them; the distribution
-// plot only when the run has one. The axis titles are "R" and "P(R)" or "V(R)".
+// plot only when the run has one, and not after a plotter that could not be started. The axis
+// titles are "R" and "P(R)" or "V(R)".
 void show_plots(const CurveFileNames& names, DistributionKind kind, const PlotFlags& flags);
 
 // Waits 1.0 s (the plotter reads the files meanwhile) and removes the curve files (files
