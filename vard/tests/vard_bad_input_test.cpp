@@ -28,14 +28,7 @@ using testing_support::scratch_path;
 using testing_support::Settings;
 using testing_support::write_file;
 
-const Settings base_settings = {
-    {"PRINTER", "postscr"}, {"INPUT1", "data.dat"}, {"OUTPUT", "vard.out"}, {"NSKIP1", "0"},
-    {"INPUT2", "none"},     {"NSKIP2", "0"},        {"DEVIAT", "0.0"},      {"ISCALE", "1"},
-    {"PLOINP", "No"},       {"EXPERT", "none"},     {"LKERN", "No"},        {"JOBTYP", "0"},
-    {"RMAX", "100"},        {"LZRMIN", "Yes"},      {"LZRMAX", "Yes"},      {"KERNEL", "kern.bin"},
-    {"IDET", "0"},          {"NREAL", "0"},         {"ALPHA", "1.0"},       {"PLOALPH", "No"},
-    {"PLORES", "No"},       {"EVAERR", "No"},       {"PLOERR", "No"},
-};
+const Settings& base_settings = testing_support::quick_job_settings;
 
 // The block ends with NEXTJOB "No" unless the changes give NEXTJOB another value.
 std::string configuration(const Settings& changes) {

@@ -33,14 +33,7 @@ using testing_support::without_stamps;
 using testing_support::write_file;
 
 // Small and quick: 30 points, 12 knots, no dialogue, one job.
-const Settings base_settings = {
-    {"PRINTER", "postscr"}, {"INPUT1", "data.dat"}, {"OUTPUT", "vard.out"}, {"NSKIP1", "0"},
-    {"INPUT2", "none"},     {"NSKIP2", "0"},        {"DEVIAT", "0.0"},      {"ISCALE", "1"},
-    {"PLOINP", "No"},       {"EXPERT", "none"},     {"LKERN", "No"},        {"JOBTYP", "0"},
-    {"RMAX", "100"},        {"LZRMIN", "Yes"},      {"LZRMAX", "Yes"},      {"KERNEL", "kern.bin"},
-    {"IDET", "0"},          {"NREAL", "12"},        {"ALPHA", "1.0"},       {"PLOALPH", "No"},
-    {"PLORES", "No"},       {"EVAERR", "No"},       {"PLOERR", "No"},
-};
+const Settings base_settings = testing_support::with_changes(testing_support::quick_job_settings, {{"NREAL", "12"}});
 
 // Without NEXTJOB, the console answers it after each job.
 std::string configuration(const Settings& changes, bool with_next_job = true) {
