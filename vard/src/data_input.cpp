@@ -1,6 +1,7 @@
 #include "data_input.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -24,12 +25,15 @@ namespace {
 
 constexpr std::size_t input_files_columns = 78;
 
-// Asks the keyword until the file it names opens on the data channel; returns the answer.
+// Asks the keyword until the file it names opens on the data channel; returns the answer. A
+// file that does not open is named with the cause, which the name alone does not tell.
 std::string open_data_file(std::string_view keyword, int flag = 0) {
     for (;;) {
         std::string name = ctable(keyword, flag);
         const int status = util::open_channel(data_channel, name, util::OpenMode::read);
         if (status == 0) return name;
+        explain_refusal(keyword, "The data file \"" + util::file_name(name) + "\" cannot be read: " +
+                                     std::strerror(status));
         flag = status;
     }
 }

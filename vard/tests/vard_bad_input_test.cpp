@@ -293,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedValueCase{"NegativeRmax", {{"RMAX", "-5"}}, sphere_data(),
                          "Invalid input parameter RMAX [-5]\nEnd of file on channel 5\n"},
         RefusedValueCase{"MissingDataFile", {{"INPUT1", "missing.dat"}}, sphere_data(),
+                         "The data file \"missing.dat\" cannot be read: No such file or directory\n"
                          "Invalid input parameter INPUT1 [missing.dat]\nEnd of file on channel 5\n"},
         RefusedValueCase{"SkipThatIsNoWholeNumber", {{"NSKIP1", "2.5"}}, sphere_data(),
                          "Invalid input parameter NSKIP1 [2.5]\nEnd of file on channel 5\n"},
@@ -349,23 +350,26 @@ TEST(StoppedJobs, LeaveTheOutputFileAsItWas) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Files that the user running the program may not write (the program runs as nobody when the
-// tests run as root, who may write anywhere).
+// Files that the user running the program may not write or read (the program runs as nobody
+// when the tests run as root, who may write and read anywhere).
 
 const std::string earlier_results = "results of an earlier run\n";
 
-// A folder open to everyone, holding the data, vard.cfg, "kept.out" that no one may write, and
-// the folder "locked", which takes no new file but holds "old.out" that everyone may write.
+// A folder open to everyone, holding the data, vard.cfg, "kept.out" that no one may write,
+// "secret.dat" that no one may read, and the folder "locked", which takes no new file but holds
+// "old.out" that everyone may write.
 std::string folder_with_locked_files(const Settings& changes) {
     namespace fs = std::filesystem;
     const std::string directory = make_directory("locked_files");
     write_file(directory + "vard.cfg", configuration(changes));
     write_file(directory + "data.dat", sphere_data());
     write_file(directory + "kept.out", earlier_results);
+    write_file(directory + "secret.dat", sphere_data());
     fs::create_directory(directory + "locked");
     write_file(directory + "locked/old.out", earlier_results);
     fs::permissions(directory, fs::perms::all);
     fs::permissions(directory + "kept.out", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(directory + "secret.dat", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(directory + "locked/old.out", fs::perms::owner_read | fs::perms::owner_write |
                                                       fs::perms::group_read | fs::perms::group_write |
                                                       fs::perms::others_read | fs::perms::others_write);
@@ -422,7 +426,10 @@ INSTANTIATE_TEST_SUITE_P(
         LockedFileCase{"NewKernelFileInALockedFolder", {{"KERNEL", "locked/kern.bin"}},
                        "The kernel file \"locked/kern.bin\" cannot be written: the folder \"locked\" takes no new "
                        "file (Permission denied)",
-                       "Invalid input parameter LKERN [No]"}),
+                       "Invalid input parameter LKERN [No]"},
+        LockedFileCase{"DataFileThatMayNotBeRead", {{"INPUT1", "secret.dat"}},
+                       "The data file \"secret.dat\" cannot be read: Permission denied",
+                       "Invalid input parameter INPUT1 [secret.dat]"}),
     [](const ::testing::TestParamInfo<LockedFileCase>& info) { return info.param.name; });
 
 // A file the user may write in a folder that takes no new file is rewritten where it is.
@@ -471,6 +478,7 @@ INSTANTIATE_TEST_SUITE_P(
         LaterJobCase{"ThirdJob", {}, "data.dat\n\n\n\n\n\n",
                      "The console input ended at the question for INPUT1 (job 3)\nEnd of file on channel 5\n"},
         LaterJobCase{"RefusedValueOfTheSecondJob", {}, "missing.dat\n",
+                     "The data file \"missing.dat\" cannot be read: No such file or directory\n"
                      "Invalid input parameter INPUT1 [missing.dat]\nEnd of file on channel 5\n"}),
     [](const ::testing::TestParamInfo<LaterJobCase>& info) { return info.param.name; });
 
