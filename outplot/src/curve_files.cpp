@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "numerics/numerical_helpers.hpp"
@@ -28,11 +29,15 @@ std::string quoted(std::string_view name) {
 // One curve file open on the curve channel for the life of the object.
 class CurveFile {
 public:
-    // The names are fixed, so a link planted under one must not send the curve elsewhere.
+    // The names are fixed, so a link planted under one must not send the curve elsewhere. A file
+    // that does not open is named with its cause.
     explicit CurveFile(const std::string& name) {
         const int status = util::open_channel(curve_channel, name, util::OpenMode::scratch);
-        if (status == ELOOP) {
-            const std::string message = " Error: " + quoted(name) + " is a symbolic link, not written through.";
+        if (status != 0) {
+            const std::string cause = status == ELOOP
+                                          ? " is a symbolic link, not written through."
+                                          : " cannot be written: " + std::string(std::strerror(status)) + ".";
+            const std::string message = " Error: " + quoted(name) + cause;
             util::write_record(util::console_output, "(A)", {std::string_view(message)});
         }
         ok_ = status == 0;

@@ -267,7 +267,8 @@ TEST(OutplotProgram, CurveFileThatCannotBeWrittenEndsWithoutAPlot) {
     write_file(folder.file("_Pr_two.dat"), "old\n");
     const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/K"}, 0);
     EXPECT_EQ(outcome.run.status, 0);
-    EXPECT_EQ(outcome.run.out, " Error: the curve files cannot be written in the current directory.\n");
+    EXPECT_EQ(outcome.run.out, " Error: \"_Jreg_two.dat\" cannot be written: Is a directory.\n"
+                               " Error: the curve files cannot be written in the current directory.\n");
     EXPECT_TRUE(outcome.calls.empty());
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("_Jreg_two.dat")));
     for (const char* name : {"_Jexp_two.dat", "_Ireg_two.dat", "_Pr_two.dat", "_PrN_two.dat"})
@@ -281,7 +282,8 @@ TEST(OutplotProgram, DistributionFileThatCannotBeWrittenKeepsTheOthersWithK) {
     std::filesystem::create_directory(folder.file("_PrN_two.dat"));
     const Outcome outcome = run_outplot(folder, plotter, {"two.out", "/K"}, 0);
     EXPECT_EQ(outcome.run.status, 0);
-    EXPECT_EQ(outcome.run.out, " Error: the curve files cannot be written in the current directory.\n");
+    EXPECT_EQ(outcome.run.out, " Error: \"_PrN_two.dat\" cannot be written: Is a directory.\n"
+                               " Error: the curve files cannot be written in the current directory.\n");
     EXPECT_TRUE(outcome.calls.empty());
     for (const char* name : {"_Jexp_two.dat", "_Jreg_two.dat", "_Ireg_two.dat", "_Pr_two.dat"})
         EXPECT_TRUE(file_exists(folder.file(name))) << name;
