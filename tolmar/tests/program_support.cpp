@@ -21,5 +21,4 @@ ProgramRun run_tolmar_with(const std::string& folder, const std::vector<std::str
     return test_support::run_program_with(TOLMAR_PROGRAM, folder, std::move(words), settings);
 }
 
-
 }  // namespace tolmar_test

@@ -147,10 +147,13 @@ std::optional<std::string> read_line(int channel) {
 
 int write_text(int channel, std::string_view text) {
     std::FILE* output = output_stream(channel);
-    if (output == nullptr) return EBADF;
+    return output == nullptr ? EBADF : write_text(output, text);
+}
+
+int write_text(std::FILE* stream, std::string_view text) {
     if (text.empty()) return 0;
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), output) != text.size()) return error_code();
+    if (std::fwrite(text.data(), 1, text.size(), stream) != text.size()) return error_code();
     return 0;
 }
 

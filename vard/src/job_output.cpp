@@ -1,7 +1,5 @@
 #include "job_output.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <string_view>
 
 #include "job_failure.hpp"
@@ -18,14 +16,6 @@ constexpr std::string_view held_records_file = "the memory file of the output re
 
 void require_held(int code) {
     if (code != 0) detail::fail_write(held_records_file, code);
-}
-
-// 0 when the whole text went to the stream, else the system's error number.
-int write_whole(std::FILE* stream, std::string_view text) {
-    if (text.empty()) return 0;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), stream) == text.size()) return 0;
-    return errno != 0 ? errno : EIO;
 }
 
 }  // namespace
@@ -57,8 +47,8 @@ void commit_job_records(EngineSession& session, const std::string& name) {
     // A descriptor or a device keeps what the earlier jobs wrote there: only a file that takes
     // whole contents gets their records again.
     const std::string_view earlier = file.holds_whole_contents() ? session.output_records : std::string_view();
-    int code = write_whole(file.stream(), earlier);
-    if (code == 0) code = write_whole(file.stream(), records);
+    int code = util::write_text(file.stream(), earlier);
+    if (code == 0) code = util::write_text(file.stream(), records);
     // Uncommitted, the new file is dropped and the earlier file stays as it was.
     if (code == 0) code = file.commit();
     if (code != 0) detail::fail_write(what, code);

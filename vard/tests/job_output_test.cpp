@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "job_failure.hpp"
 #include "output_file.hpp"
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
+#include "test_support/program_run.hpp"
 #include "vard/platform/posix_handles.hpp"
 
 // How the interactive engine hands a job's records to the output file at the job's end: the
@@ -63,9 +64,7 @@ TEST(JobOutputTest, SameNameTakesEveryJobAnotherNameStartsAfresh) {
     run_job(session, same_file_again, 0);
     EXPECT_EQ(read_file(first), input_files + input_files);
     // Only the output file is left in the folder: no new file of a replacement stays behind.
-    std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(directory)) ++entries;
-    EXPECT_EQ(entries, 2u);
+    EXPECT_EQ(test_support::files_in(directory), (std::vector<std::string>{"first.out", "second.out"}));
 }
 
 TEST(JobOutputTest, ADescriptorTakesOnlyEachJobsOwnRecords) {

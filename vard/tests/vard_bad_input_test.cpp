@@ -10,6 +10,7 @@
 #include "support/configuration.hpp"
 #include "support/engine_run.hpp"
 #include "support/sphere.hpp"
+#include "test_support/file_permissions.hpp"
 #include "test_support/mutation.hpp"
 #include "test_support/program_run.hpp"
 
@@ -367,22 +368,19 @@ std::string folder_with_locked_files(const Settings& changes) {
     write_file(directory + "secret.dat", sphere_data());
     fs::create_directory(directory + "locked");
     write_file(directory + "locked/old.out", earlier_results);
-    fs::permissions(directory, fs::perms::all);
+    test_support::open_to_everyone(directory);
     fs::permissions(directory + "kept.out", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::permissions(directory + "secret.dat", fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(directory + "locked/old.out", fs::perms::owner_read | fs::perms::owner_write |
                                                       fs::perms::group_read | fs::perms::group_write |
                                                       fs::perms::others_read | fs::perms::others_write);
-    fs::permissions(directory + "locked", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    test_support::close_to_new_files(directory + "locked");
     return directory;
 }
 
 test_support::ProgramRun run_unprivileged(const std::string& directory) {
-    test_support::RunSettings settings;
-    settings.unprivileged = true;
     const test_support::ProgramRun run =
-        test_support::run_program_with(VARD_PROGRAM, directory, {VARD_PROGRAM}, settings);
+        test_support::run_program_with(VARD_PROGRAM, directory, {VARD_PROGRAM}, test_support::unprivileged());
     // The test's folders are removed at its end, by a user who may not be root.
     std::filesystem::permissions(directory + "locked", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);

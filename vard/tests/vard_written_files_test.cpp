@@ -14,6 +14,7 @@
 #include "support/engine_run.hpp"
 #include "support/paused_run.hpp"
 #include "support/sphere.hpp"
+#include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 
 // The files the VARD program writes, as a user meets them: the output file and the kernel file
@@ -57,7 +58,7 @@ std::string sphere_data(const std::string& title = "sphere of radius 50", double
 // to every user so that a run without root's powers may write there too.
 std::string run_folder(const std::string& cfg, const std::string& data = sphere_data()) {
     const std::string folder = testing_support::make_directory("written");
-    fs::permissions(folder, fs::perms::all);
+    test_support::open_to_everyone(folder);
     write_file(folder + "vard.cfg", cfg);
     write_file(folder + "data.dat", data);
     return folder;
@@ -195,11 +196,7 @@ TEST_F(RunsAtOnce, OnOneOutputFileLeaveOneRunsWholeOutput) {
         ASSERT_NE(std::find(alone.begin(), alone.end(), without_stamps(text)), alone.end());
     }
     // No new file of a run is left behind.
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(shared.path())) {
-        names.push_back(entry.path().filename());
-    }
-    EXPECT_EQ(names, std::vector<std::string>{"vard.out"});
+    EXPECT_EQ(test_support::files_in(shared.path()), std::vector<std::string>{"vard.out"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,13 +229,9 @@ class JobRecords : public VardRun {};
 TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
     const std::string folder = run_folder(configuration({}));
     const std::string closed = testing_support::make_directory("closed_tmp");
-    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    test_support::close_to_new_files(closed);
     const ScopedVariable temporary_folder("TMPDIR", closed);
-    test_support::RunSettings unprivileged;
-    unprivileged.unprivileged = true;
-
-    const test_support::ProgramRun run = run_vard(folder, unprivileged);
+    const test_support::ProgramRun run = run_vard(folder, test_support::unprivileged());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(contains(read_file(folder + "vard.out"), real_space_line));

@@ -21,5 +21,4 @@ ProgramRun run_runvard_with(const std::string& folder, std::vector<std::string> 
     return test_support::run_program_with(RUNVARD_PROGRAM, folder, std::move(arguments), settings);
 }
 
-
 }  // namespace runvard_test

@@ -24,7 +24,6 @@ test_support::ProgramRun run_runvard_with(const std::string& folder, const std::
     return test_support::run_program_with(RUNVARD_PROGRAM, folder, std::move(argv), settings);
 }
 
-
 ResultLines parse_result_lines(const std::string& out) {
     ResultLines result;
     std::istringstream text(out);

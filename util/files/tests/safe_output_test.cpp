@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 
 namespace {
@@ -35,7 +36,7 @@ protected:
     }
 
     // Lets the unprivileged user of in_unprivileged_process() into the test's folder.
-    void open_to_everyone() const { fs::permissions(folder_, fs::perms::all); }
+    void open_to_everyone() const { test_support::open_to_everyone(folder_.string()); }
 
     void SetUp() override { fs::create_directories(folder_); }
     void TearDown() override {
@@ -175,8 +176,7 @@ TEST_F(SafeOutput, CheckBeforeARunNamesTheRouteOrTheCause) {
     create(path("read_only"), "old");
     fs::permissions(path("closed/writable"), fs::perms::all);
     fs::permissions(path("read_only"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(path("closed"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    test_support::close_to_new_files(path("closed"));
     struct Case {
         std::string name;
         int error;
@@ -215,8 +215,7 @@ TEST_F(SafeOutput, FileInAFolderThatTakesNoNewFileIsRewrittenInPlaceOnCommit) {
     create(path("closed/out"), "old contents\n");
     fs::create_hard_link(path("closed/out"), path("closed/alias"));
     fs::permissions(path("closed/out"), fs::perms::all);
-    fs::permissions(path("closed"), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                        fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    test_support::close_to_new_files(path("closed"));
     const std::string failures = test_support::in_unprivileged_process([&] {
         const std::string target = path("closed/out").string();
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ int rewind_channel(int channel);
 std::optional<std::string> read_line(int channel);
 // Writes characters to a writable channel without ending the record; 0 on success.
 int write_text(int channel, std::string_view text);
+// The same for a stream of one's own: 0 when all of the text went to it, else the system's
+// error number.
+int write_text(std::FILE* stream, std::string_view text);
 // Ends the current record of a writable channel (LF); 0 on success.
 int end_record(int channel);
 // Pushes buffered output of a channel out to its file or terminal; 0 on success, else an
