@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "keyword_table.hpp"
 #include "support/console.hpp"
+#include "test_support/text_shape.hpp"
 
 // The console dialogue of the interactive keyword table, played in death-test children that
 // start without a configuration file and answer from a file on standard input.
@@ -333,14 +333,7 @@ TEST(DialogueDeathTest, EndOfInputEndsTheProgram) {
 }
 
 // The text as an extended regular expression that matches it at the end of the output.
-std::string at_the_end(const std::string& text) {
-    std::string pattern;
-    for (const char c : text) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "$";
-}
+std::string at_the_end(const std::string& text) { return test_support::regex_quoted(text) + "$"; }
 
 // vard.cfg answers the questions of the first job. When the console input ends at a question of
 // a later job, standard error names the question and the job, not the file.

@@ -34,4 +34,15 @@ inline std::string without_line(const std::string& text, int number) {
     return kept;
 }
 
+// The text as an extended regular expression that matches exactly it: every character that
+// the syntax would take for an operator is escaped.
+inline std::string regex_quoted(std::string_view text) {
+    std::string pattern;
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
 }  // namespace test_support

@@ -3,16 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "test_support/text_shape.hpp"
+
 namespace util::testing_support {
 
 // A regular expression that matches exactly one line of standard error holding `line`.
-inline std::string exact_line(std::string_view line) {
-    std::string pattern = "^";
-    for (char c : line) {
-        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
-        pattern += c;
-    }
-    return pattern + "\n$";
-}
+inline std::string exact_line(std::string_view line) { return "^" + test_support::regex_quoted(line) + "\n$"; }
 
 }  // namespace util::testing_support
