@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +79,17 @@ std::vector<char*> argument_vector(std::vector<std::string>& words) {
 
 bool runs_as_root() { return ::geteuid() == 0; }
 
+// Gives the process a mount namespace of its own with the settings' mounts; only calls that are
+// safe between fork and exec. False when the system refuses any of it.
+bool set_up_private_mounts(const RunSettings& settings) {
+    if (settings.bind_mounts.empty() && !settings.without_proc) return true;
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    for (const auto& [source, target] : settings.bind_mounts) {
+        if (::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+    }
+    return !settings.without_proc || ::umount2("/proc", MNT_DETACH) == 0;
+}
+
 // Only calls that are safe between fork and exec. Without SIGXFSZ ignored, the first write
 // beyond a file-size bound would end the program.
 [[noreturn]] void become_program(const std::string& program, const std::string& folder, const std::vector<char*>& argv,
@@ -86,6 +99,7 @@ bool runs_as_root() { return ::geteuid() == 0; }
     if (in_file < 0 || out_file < 0 || err_file < 0 || ::dup2(in_file, STDIN_FILENO) < 0 ||
         ::dup2(out_file, STDOUT_FILENO) < 0 || ::dup2(err_file, STDERR_FILENO) < 0)
         ::_exit(127);
+    if (!set_up_private_mounts(settings)) ::_exit(127);
     if (settings.file_size_limit > 0) {
         const rlimit limit{static_cast<rlim_t>(settings.file_size_limit), static_cast<rlim_t>(settings.file_size_limit)};
         if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
@@ -204,6 +218,22 @@ StandardOutputWays run_with_standard_output_three_ways(const std::string& progra
     ways.emptied = run_program_with(program, folder, argv_words, settings);
     ways.emptied_file = read_file(settings.output_file);
     return ways;
+}
+
+bool private_mounts_available() {
+    static const bool available = [] {
+        const TempFolder folder("mount_probe");
+        write_file(folder.file("source"), "source");
+        write_file(folder.file("target"), "target");
+        RunSettings settings;
+        settings.bind_mounts = {{folder.file("source"), folder.file("target")}};
+        settings.without_proc = true;
+        const pid_t child = ::fork();
+        if (child < 0) return false;
+        if (child == 0) ::_exit(set_up_private_mounts(settings) ? 0 : 1);
+        return exit_status(child) == 0;
+    }();
+    return available;
 }
 
 std::string in_unprivileged_process(const std::function<std::string()>& body) {

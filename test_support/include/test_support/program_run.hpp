@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Running a built program of the suite in a folder of its own, for the whole-program tests.
@@ -64,6 +65,11 @@ struct RunSettings {
     // for the program (root may write where no one else may). The program is started from a
     // copy in a folder that everyone may read; `folder` must let that user in.
     bool unprivileged = false;
+    // The program runs in a mount namespace of its own (see private_mounts_available()), where
+    // each file `first` is bind-mounted over the file `second`, as a container's "-v host:path"
+    // does, and /proc is unmounted when `without_proc` is set, as in a minimal chroot.
+    std::vector<std::pair<std::string, std::string>> bind_mounts;
+    bool without_proc = false;
 };
 ProgramRun run_program_with(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
                             const RunSettings& settings);
@@ -88,6 +94,11 @@ inline constexpr unsigned unprivileged_id = 65534;
 // as root, and returns what the body returned (by convention empty for success, else what went
 // wrong), or a text that says how the child failed.
 std::string in_unprivileged_process(const std::function<std::string()>& body);
+
+// Whether this process may give a child a mount namespace of its own, with bind mounts and
+// without /proc (root, or a container that allows it): the settings bind_mounts and
+// without_proc need it, and their tests skip where it is missing.
+bool private_mounts_available();
 
 // The words of a text separated by blanks.
 std::vector<std::string> words_of(const std::string& text);
