@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -90,8 +89,8 @@ bool set_up_private_mounts(const RunSettings& settings) {
     return !settings.without_proc || ::umount2("/proc", MNT_DETACH) == 0;
 }
 
-// Only calls that are safe between fork and exec. Without SIGXFSZ ignored, the first write
-// beyond a file-size bound would end the program.
+// Only calls that are safe between fork and exec. A file-size bound is set as "ulimit -f" sets
+// it, SIGXFSZ left as it is: the programs themselves must keep a write beyond it from ending them.
 [[noreturn]] void become_program(const std::string& program, const std::string& folder, const std::vector<char*>& argv,
                                  const RunSettings& settings, int out_file, const std::string& err) {
     const int in_file = ::open(settings.input_file.c_str(), O_RDONLY);
@@ -102,7 +101,7 @@ bool set_up_private_mounts(const RunSettings& settings) {
     if (!set_up_private_mounts(settings)) ::_exit(127);
     if (settings.file_size_limit > 0) {
         const rlimit limit{static_cast<rlim_t>(settings.file_size_limit), static_cast<rlim_t>(settings.file_size_limit)};
-        if (::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
     if (settings.unprivileged && runs_as_root() &&
         (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
@@ -236,14 +235,14 @@ bool private_mounts_available() {
     return available;
 }
 
-std::string in_unprivileged_process(const std::function<std::string()>& body) {
+std::string in_child_process(const std::function<std::string()>& body, bool unprivileged) {
     int pipe_ends[2] = {-1, -1};
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return "pipe failed";
     const pid_t child = ::fork();
     if (child < 0) return "fork failed";
     if (child == 0) {
         ::close(pipe_ends[0]);
-        if (runs_as_root() &&
+        if (unprivileged && runs_as_root() &&
             (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
             ::_exit(127);
         const std::string said = body();
@@ -254,7 +253,9 @@ std::string in_unprivileged_process(const std::function<std::string()>& body) {
     const std::string said = read_all(pipe_ends[0]);
     ::close(pipe_ends[0]);
     const int status = exit_status(child);
-    return status == 0 ? said : "the unprivileged process ended with status " + std::to_string(status);
+    return status == 0 ? said : "the child process ended with status " + std::to_string(status);
 }
+
+std::string in_unprivileged_process(const std::function<std::string()>& body) { return in_child_process(body, true); }
 
 }  // namespace test_support

@@ -1,9 +1,11 @@
 #include "runvard/classic_main.hpp"
 #include "runvard/classic_options.hpp"
 #include "util/options.hpp"
+#include "util/safe_output.hpp"
 
 // runvard: automatic Dmax and the engine output file for one SAS data file.
 int main(int argc, char** argv) {
+    util::ignore_file_size_signal();
     runvard::check_command_line(argc, argv);
     util::set_command_line(argc, argv);
     return runvard::runvard_classic_main();

@@ -42,9 +42,9 @@ ProgramRun run_program_with_output(const std::string& program, const std::string
                                    std::vector<std::string> argv_words, const std::string& output_file,
                                    const std::string& input_file = "/dev/null");
 
-// The same with every file the program writes bounded to `bytes` (RLIMIT_FSIZE): a write beyond
-// the bound fails (EFBIG) instead of ending the program, so that a run can be cut short half-way
-// through a file.
+// The same with every file the program writes bounded to `bytes` (RLIMIT_FSIZE), as "ulimit -f"
+// bounds it: a program of the suite sees a write beyond the bound fail (EFBIG) rather than end
+// by SIGXFSZ, so that a run can be cut short half-way through a file.
 ProgramRun run_program_with_file_size_limit(const std::string& program, const std::string& folder,
                                             std::vector<std::string> argv_words, long bytes,
                                             const std::string& input_file = "/dev/null");
@@ -58,8 +58,8 @@ struct RunSettings {
     bool append_output = false;
     // Standard output goes through a pipe, read into `out` (output_file is then not used).
     bool output_through_pipe = false;
-    // Every file the program writes is bounded to this many bytes (RLIMIT_FSIZE), 0 for none: a
-    // write beyond the bound fails (EFBIG) instead of ending the program.
+    // Every file the program writes is bounded to this many bytes (RLIMIT_FSIZE), 0 for none, as
+    // "ulimit -f" bounds it (see run_program_with_file_size_limit).
     long file_size_limit = 0;
     // Run as the user and group "nobody" when the tests run as root, so that permissions hold
     // for the program (root may write where no one else may). The program is started from a
@@ -94,6 +94,9 @@ inline constexpr unsigned unprivileged_id = 65534;
 // as root, and returns what the body returned (by convention empty for success, else what went
 // wrong), or a text that says how the child failed.
 std::string in_unprivileged_process(const std::function<std::string()>& body);
+// The same in a child process that keeps the test's user (`unprivileged` false), for a body
+// that changes what the whole process has (its limits, its session, its mounts).
+std::string in_child_process(const std::function<std::string()>& body, bool unprivileged = false);
 
 // Whether this process may give a child a mount namespace of its own, with bind mounts and
 // without /proc (root, or a container that allows it): the settings bind_mounts and

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "output_causes.hpp"
+#include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 
 namespace util {
@@ -28,13 +29,6 @@ std::string quoted(const std::string& name) { return '"' + name + '"'; }
 
 std::string system_text(int code) { return std::strerror(code); }
 
-// The name's folder with every link resolved ("" when it cannot be resolved).
-std::string real_folder(const std::string& name) {
-    std::vector<char> path(PATH_MAX + 1, '\0');
-    if (::realpath(folder_of(name).c_str(), path.data()) == nullptr) return {};
-    return path.data();
-}
-
 // What a symbolic link points to, relative to the link's folder; "" for a name that is no link.
 std::string link_target(const std::string& name) {
     std::vector<char> path(PATH_MAX + 1, '\0');
@@ -42,6 +36,25 @@ std::string link_target(const std::string& name) {
     if (length <= 0) return {};
     std::string target(path.data(), static_cast<std::size_t>(length));
     return target.starts_with('/') ? target : folder_of(name) + "/" + target;
+}
+
+// The name's folder with every link resolved ("" when it cannot be resolved).
+std::string real_folder(const std::string& name) {
+    std::vector<char> path(PATH_MAX + 1, '\0');
+    if (::realpath(folder_of(name).c_str(), path.data()) == nullptr) return {};
+    return path.data();
+}
+
+// The name's folder as its links say, for a folder that does not exist: without /proc (a
+// chroot, a small container) /dev/fd still says "/proc/self/fd".
+std::string folder_by_its_links(const std::string& name) {
+    std::string folder = folder_of(name);
+    for (int links = 0; links < link_limit; ++links) {
+        const std::string target = link_target(folder);
+        if (target.empty()) break;
+        folder = target;
+    }
+    return std::filesystem::path(folder).lexically_normal().string();
 }
 
 std::optional<long> decimal(std::string_view text) {
@@ -52,8 +65,10 @@ std::optional<long> decimal(std::string_view text) {
 }
 
 // Whether a resolved folder is the descriptor folder of this process: /proc/PID/fd, or
-// /proc/PID/task/TID/fd (/proc/self and /proc/thread-self resolve to these).
+// /proc/PID/task/TID/fd (/proc/self and /proc/thread-self resolve to these; unresolved, as
+// where /proc is not mounted, they are taken as they are).
 bool is_own_descriptor_folder(std::string_view folder) {
+    if (folder == "/proc/self/fd" || folder == "/proc/thread-self/fd") return true;
     const std::string own = "/proc/" + std::to_string(::getpid()) + "/";
     if (!folder.starts_with(own) || !folder.ends_with("/fd")) return false;
     folder.remove_prefix(own.size());
@@ -63,17 +78,18 @@ bool is_own_descriptor_folder(std::string_view folder) {
     return decimal(folder.substr(5, folder.size() - 6)).has_value();
 }
 
-// The open descriptor of this process that a name leads to through at most `links` symbolic
-// links (/dev/stdout, /dev/fd/3, /proc/self/fd/1), or -1.
-int own_descriptor(const std::string& name, int links) {
-    if (is_own_descriptor_folder(real_folder(name))) {
+// The number of the descriptor of this process that a name leads to through at most `links`
+// symbolic links (/dev/stdout, /dev/fd/3, /proc/self/fd/1), open or not; none for a name that
+// leads elsewhere.
+std::optional<long> own_descriptor(const std::string& name, int links) {
+    const std::string folder = real_folder(name);
+    if (is_own_descriptor_folder(folder.empty() ? folder_by_its_links(name) : folder)) {
         const std::optional<long> number = decimal(std::filesystem::path(name).filename().string());
-        if (!number || *number > INT_MAX || ::fcntl(static_cast<int>(*number), F_GETFD) < 0) return -1;
-        return static_cast<int>(*number);
+        return number && *number <= INT_MAX ? number : std::nullopt;
     }
-    if (links == 0) return -1;
+    if (links == 0) return std::nullopt;
     const std::string target = link_target(name);
-    return target.empty() ? -1 : own_descriptor(target, links - 1);
+    return target.empty() ? std::nullopt : own_descriptor(target, links - 1);
 }
 
 // Whether the name lies in /proc (the descriptors of another process, for one), or is a
@@ -85,10 +101,21 @@ bool leads_into_proc(const std::string& name, int links) {
     return !target.empty() && leads_into_proc(target, links - 1);
 }
 
-// 0 when the process may write the file, else the cause's errno-style code.
+// 0 when the process may write the existing file the name leads to, else the cause's
+// errno-style code. The file is opened for writing to learn it (an append-only file, the file
+// of a running program, a socket or a terminal that is not there refuse only then), without
+// being emptied and without waiting. A FIFO is only asked: opened and closed, it would tell
+// the reader waiting at its other end that the input ended.
 int write_refusal(const std::string& name) {
+    struct stat followed {};
     errno = 0;
-    if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+    if (::stat(name.c_str(), &followed) == 0 && S_ISFIFO(followed.st_mode)) {
+        if (::faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return 0;
+        return errno != 0 ? errno : EACCES;
+    }
+    errno = 0;
+    const FileDescriptor file(::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() >= 0) return 0;
     return errno != 0 ? errno : EACCES;
 }
 
@@ -117,7 +144,9 @@ OutputTarget refused(int error, std::string cause) {
 }
 
 OutputTarget refused_file(const std::string& name, int code) {
-    return refused(code, "the file " + quoted(name) + " may not be written (" + system_text(code) + ")");
+    const bool forbidden = code == EACCES || code == EPERM || code == EROFS;
+    return refused(code, "the file " + quoted(name) + (forbidden ? " may not" : " cannot") + " be written (" +
+                             system_text(code) + ")");
 }
 
 OutputTarget examine_descriptor(int descriptor) {
@@ -125,7 +154,8 @@ OutputTarget examine_descriptor(int descriptor) {
     target.route = OutputRoute::descriptor;
     target.descriptor = descriptor;
     const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+    if (flags < 0) return refused(EBADF, "descriptor " + std::to_string(descriptor) + " of the program is not open");
+    if ((flags & O_ACCMODE) == O_RDONLY) {
         return refused(EBADF, "descriptor " + std::to_string(descriptor) + " of the program is not open for writing");
     }
     return target;
@@ -149,7 +179,9 @@ std::string folder_refusal(const std::string& folder, int code) {
 OutputTarget examine_output(const std::string& name) {
     if (name.empty()) return refused(ENOENT, "no file is named");
     if (name.find('\0') != std::string::npos) return refused(EINVAL, "the name holds a NUL character");
-    if (const int descriptor = own_descriptor(name, link_limit); descriptor >= 0) return examine_descriptor(descriptor);
+    if (const std::optional<long> descriptor = own_descriptor(name, link_limit)) {
+        return examine_descriptor(static_cast<int>(*descriptor));
+    }
 
     OutputTarget target;
     struct stat status {};

@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "extended_attributes.hpp"
+#include "in_place_rewrite.hpp"
 #include "output_causes.hpp"
+#include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 
 namespace util {
@@ -27,16 +30,21 @@ mode_t permissions_for(const struct stat* existing) {
     return 0666 & ~mask;
 }
 
-int write_all(int descriptor, const char* data, std::size_t size) {
-    for (std::size_t done = 0; done < size;) {
-        errno = 0;
-        const ssize_t written = ::write(descriptor, data + done, size - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return error_code();
-        done += static_cast<std::size_t>(written);
-    }
-    return 0;
+// Makes a completed rename last: the folder's entry is synced to the disk. A folder this
+// process may not open for reading cannot be synced, nor can some file systems sync a folder;
+// neither makes the rename fail.
+int sync_folder_of(const std::string& name) {
+    errno = 0;
+    const FileDescriptor folder(::open(detail::folder_of(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) return 0;
+    errno = 0;
+    if (::fsync(folder.get()) == 0 || errno == EINVAL || errno == ENOTSUP) return 0;
+    return error_code();
 }
+
+// A rename that the system refuses for where the names lie, not for what they are: the name is
+// a mount point of its own (a single file bound into a container), or another file system.
+bool rename_refused_for_place(int code) { return code == EBUSY || code == EXDEV; }
 
 }  // namespace
 
@@ -97,8 +105,20 @@ void ReplacementFile::open_new_file() {
         return open_rewrite();
     }
     errno = 0;
-    if (::fchmod(descriptor, permissions_for(replaces_a_file ? &existing : nullptr)) != 0 ||
-        !(stream_ = OwnedStream(::fdopen(descriptor, "wb")))) {
+    if (::fchmod(descriptor, permissions_for(replaces_a_file ? &existing : nullptr)) != 0) {
+        error_ = error_code();
+        ::close(descriptor);
+        discard();
+        return;
+    }
+    // The permissions go first: an access ACL set afterwards keeps its mask in the group bits.
+    if (replaces_a_file && !detail::take_extended_attributes(target_, descriptor)) {
+        ::close(descriptor);
+        discard();
+        return open_rewrite();
+    }
+    errno = 0;
+    if (!(stream_ = OwnedStream(::fdopen(descriptor, "wb")))) {
         error_ = error_code();
         ::close(descriptor);
         discard();
@@ -127,13 +147,26 @@ void ReplacementFile::open_descriptor(int descriptor) {
 int ReplacementFile::rewrite_target() {
     // Closing the memory stream sets the held contents' final size.
     if (std::fclose(stream_.release()) != 0) return error_code();
+    return detail::rewrite_in_place(target_, std::string_view(held_->data, held_->size));
+}
+
+int ReplacementFile::move_new_file() {
+    const int descriptor = ::fileno(stream_.get());
+    // Synced before the rename, so that a machine that stops right after shows the old file or
+    // the whole new one, never an empty one.
     errno = 0;
-    const int descriptor = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0) return error_code();
-    int code = write_all(descriptor, held_->data, held_->size);
+    if (::fsync(descriptor) != 0) return error_code();
     errno = 0;
-    if (::close(descriptor) != 0 && code == 0) code = error_code();
-    return code;
+    if (std::rename(new_name_.c_str(), target_.c_str()) == 0) {
+        new_name_.clear();
+        return sync_folder_of(target_);
+    }
+    const int code = error_code();
+    if (!rename_refused_for_place(code)) return code;
+    // The name cannot take a new file, but its file can take the new contents.
+    std::string contents;
+    if (const int read = detail::read_contents(descriptor, contents); read != 0) return read;
+    return detail::rewrite_in_place(target_, contents);
 }
 
 int ReplacementFile::commit() {
@@ -145,19 +178,15 @@ int ReplacementFile::commit() {
     if (code == 0 && route_ == OutputRoute::rewrite) {
         code = rewrite_target();
     } else {
+        if (code == 0 && !new_name_.empty()) code = move_new_file();
         errno = 0;
         if (std::fclose(stream_.release()) != 0 && code == 0) code = error_code();
-        errno = 0;
-        if (code == 0 && !new_name_.empty() && std::rename(new_name_.c_str(), target_.c_str()) != 0) code = error_code();
     }
-    if (code != 0) {
-        error_ = code;
-        discard();
-        return code;
-    }
-    new_name_.clear();
-    held_.reset();
-    return 0;
+    if (code != 0) error_ = code;
+    // A new file that was not moved over the target (a failure, or contents written in place)
+    // goes.
+    discard();
+    return code;
 }
 
 void ReplacementFile::discard() {

@@ -24,7 +24,8 @@ enum class OutputRoute {
     // A new file in the name's folder, moved over the name once complete.
     replace,
     // A file the process may write in a folder that takes no new file: its contents are
-    // rewritten in place once complete (hard links to it see the new contents).
+    // rewritten in place once complete (hard links to it see the new contents), under a lock
+    // and after the room for them is reserved.
     rewrite,
     // One of the process's own descriptors (/dev/stdout, /dev/fd/N): written through it, at
     // its offset, so that a redirection such as ">> log" keeps what the file held.
@@ -42,17 +43,27 @@ struct OutputTarget {
     std::string cause;    // for an error: what cannot be written and why, naming the file or its folder
 };
 
+// Opens nothing new, creates and empties nothing, and never blocks: an existing file is opened
+// for writing only to learn whether it can be (an append-only file, the file of a running
+// program, a socket, a terminal that is not there), a FIFO without a reader passing.
 OutputTarget examine_output(const std::string& name);
 
+// Lets a write beyond the process's file-size limit (ulimit -f) fail with EFBIG, which the
+// writers report, instead of ending the program by a signal half-way through a file. Every
+// program that writes files calls it first.
+void ignore_file_size_signal();
+
 // A result file that a reader sees either as it was or whole: written as a new file in the
-// target's folder and moved over the target by commit() once complete, so that neither two
-// writers' records nor the half of a failed run ever show. The new file takes the
-// permissions, owner and group of the file it replaces. A symbolic link at the target's name
-// is replaced, not written through. Destroyed uncommitted, the new file is removed and the
-// target is left as it was. The other routes of examine_output() are taken where a new file
-// cannot be: a file in a folder that takes no new file, or whose owner a new file could not
-// keep, is rewritten in place on commit(); a descriptor of the process and a device take the
-// records as they come, commit() only completing the writes.
+// target's folder, synced to the disk and moved over the target by commit() once complete, so
+// that neither two writers' records nor the half of a failed run ever show, not even after the
+// machine stops. The new file takes the permissions, owner, group and extended attributes (the
+// access ACL among them) of the file it replaces. A symbolic link at the target's name is
+// replaced, not written through. Destroyed uncommitted, the new file is removed and the target
+// is left as it was. The other routes of examine_output() are taken where a new file cannot
+// be: a file in a folder that takes no new file, or whose owner or attributes a new file could
+// not keep, is rewritten in place on commit(), and so is a file whose name refuses the rename
+// (a mount point of its own); a descriptor of the process and a device take the records as
+// they come, commit() only completing the writes.
 class ReplacementFile {
 public:
     // Prepares the writing to `target`; check error() before writing.
@@ -80,6 +91,7 @@ private:
     void open_rewrite();
     void open_descriptor(int descriptor);
     int rewrite_target();
+    int move_new_file();
     void discard();
 
     std::string target_;

@@ -1,0 +1,122 @@
+#include "in_place_rewrite.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "test_support/program_run.hpp"
+#include "util/file_descriptor.hpp"
+
+// Writing new contents into a file in place: the old contents stay whole until the room for
+// the new ones is there, and two rewrites of one file never mix.
+
+namespace {
+
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
+
+std::string old_lines() {
+    std::string text;
+    for (int line = 1; line <= 200; ++line) text += "old line " + std::to_string(line) + " of the earlier result\n";
+    return text;
+}
+
+std::string new_contents(std::size_t size) { return std::string(size - 1, 'n') + "\n"; }
+
+// The file-size limit that "ulimit -f" sets, in a child process of the test; the programs
+// ignore SIGXFSZ so that the write fails instead of ending them.
+TEST(InPlaceRewrite, ARefusedReservationUnderAFileSizeLimitLeavesTheOldContents) {
+    const TempFolder folder("in_place_rewrite");
+    const std::string target = folder.file("result.out");
+    write_file(target, old_lines());
+    const std::string said = test_support::in_child_process([&] {
+        const rlimit limit{9000, 9000};
+        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+        const int code = util::detail::rewrite_in_place(target, new_contents(20000));
+        return std::string(std::strerror(code));
+    });
+    EXPECT_EQ(said, std::strerror(EFBIG));
+    EXPECT_EQ(read_file(target), old_lines());
+}
+
+// A file system with no room left: a 64 KB tmpfs, mounted in a child's own mount namespace.
+TEST(InPlaceRewrite, ARefusedReservationOnAFullDiskLeavesTheOldContents) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the test";
+    const TempFolder folder("in_place_rewrite");
+    const std::string disk = folder.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    const std::string said = test_support::in_child_process([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return std::string("no tmpfs");
+        }
+        const std::string target = disk + "/result.out";
+        write_file(target, old_lines());
+        write_file(disk + "/filler", std::string(1 << 20, 'f'));
+        const int code = util::detail::rewrite_in_place(target, new_contents(40000));
+        const bool kept = read_file(target) == old_lines();
+        return std::string(std::strerror(code)) + (kept ? ", old contents kept" : ", old contents lost");
+    });
+    EXPECT_EQ(said, std::string(std::strerror(ENOSPC)) + ", old contents kept");
+}
+
+TEST(InPlaceRewrite, ReplacesLongerAndShorterContentsWhole) {
+    const TempFolder folder("in_place_rewrite");
+    const std::string target = folder.file("result.out");
+    write_file(target, old_lines());
+    for (const std::size_t size : {std::size_t{30000}, std::size_t{10}, std::size_t{1}}) {
+        ASSERT_EQ(util::detail::rewrite_in_place(target, new_contents(size)), 0);
+        EXPECT_EQ(read_file(target), new_contents(size));
+    }
+    ASSERT_EQ(util::detail::rewrite_in_place(target, ""), 0);
+    EXPECT_EQ(read_file(target), "");
+}
+
+// While another run holds the file's lock, a rewrite waits; then it writes its whole contents.
+TEST(InPlaceRewrite, WaitsWhileAnotherRunRewritesTheFile) {
+    const TempFolder folder("in_place_rewrite");
+    const std::string target = folder.file("result.out");
+    write_file(target, old_lines());
+    const util::FileDescriptor other_run(::open(target.c_str(), O_WRONLY));
+    ASSERT_EQ(::flock(other_run.get(), LOCK_EX), 0);
+    std::atomic<bool> done{false};
+    int code = -1;
+    std::thread rewrite([&] {
+        code = util::detail::rewrite_in_place(target, new_contents(100));
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const bool waited = !done;
+    const std::string while_locked = read_file(target);
+    ASSERT_EQ(::flock(other_run.get(), LOCK_UN), 0);
+    rewrite.join();
+    EXPECT_TRUE(waited);
+    EXPECT_EQ(while_locked, old_lines());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(read_file(target), new_contents(100));
+}
+
+TEST(InPlaceRewrite, NeverWritesThroughALinkNorMakesAFile) {
+    const TempFolder folder("in_place_rewrite");
+    write_file(folder.file("kept"), "kept");
+    ASSERT_EQ(::symlink(folder.file("kept").c_str(), folder.file("link").c_str()), 0);
+    EXPECT_EQ(util::detail::rewrite_in_place(folder.file("link"), "new"), ELOOP);
+    EXPECT_EQ(util::detail::rewrite_in_place(folder.file("none"), "new"), ENOENT);
+    EXPECT_EQ(read_file(folder.file("kept")), "kept");
+    EXPECT_FALSE(test_support::file_exists(folder.file("none")));
+}
+
+}  // namespace
