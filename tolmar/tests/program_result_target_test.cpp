@@ -13,6 +13,7 @@
 
 #include "program_support.hpp"
 #include "test_support/file_permissions.hpp"
+#include "test_support/result_places.hpp"
 #include "two_spheres.hpp"
 
 namespace {
@@ -79,12 +80,14 @@ TEST_P(UnwritableResults, EndTheRunAtOnceNamingTheCause) {
     fs::permissions(folder.file("read-only.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directory(folder.file("closed"));
     close_to_new_files(folder.file("closed"));
+    test_support::make_socket(folder.file("socket"));
 
     const ProgramRun run = run_tolmar_with(folder.path(), {"-o", c.output, "s50.dat", "missing.dat"}, unprivileged());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"closed", "read-only.txt", "s20.dat", "s50.dat"}));
+    EXPECT_EQ(files_in(folder.path()),
+              (std::vector<std::string>{"closed", "read-only.txt", "s20.dat", "s50.dat", "socket"}));
     EXPECT_EQ(files_in(folder.file("closed")), std::vector<std::string>{});
     EXPECT_EQ(read_file(folder.file("read-only.txt")), "kept\n");
 }
@@ -95,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         UnwritableResult{"NewNameInAClosedFolder", "closed/res.txt",
                          "Error: closed/res.txt: the folder \"closed\" takes no new file (Permission denied)\n"},
         UnwritableResult{"ReadOnlyFile", "read-only.txt",
-                         "Error: read-only.txt: the file \"read-only.txt\" may not be written (Permission denied)\n"}),
+                         "Error: read-only.txt: the file \"read-only.txt\" may not be written (Permission denied)\n"},
+        UnwritableResult{"Socket", "socket",
+                         "Error: socket: the file \"socket\" cannot be written (No such device or address)\n"},
+        UnwritableResult{"DescriptorNotOpen", "/dev/fd/9", "Error: /dev/fd/9: descriptor 9 of the program is not open\n"}),
     [](const ::testing::TestParamInfo<UnwritableResult>& info) { return info.param.name; });
 
 class ResultFileOfAnotherUser : public TwoSphereFiles {};

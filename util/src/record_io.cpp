@@ -50,9 +50,8 @@ int ChannelSink::put_record(std::string_view record, bool ended) {
     int code = write_text(channel_, record);
     if (code == 0 && ended) code = end_record(channel_);
     if (code == 0) return 0;
-    return record_status::fail(
-        record_status::channel_failure,
-        "Cannot write to " + channel_name(channel_) + ": " + std::strerror(code));
+    return record_status::fail(record_status::channel_failure,
+                               "Cannot write to " + channel_name(channel_) + ": " + std::strerror(code), code);
 }
 
 int TextSink::put_record(std::string_view record, bool) {

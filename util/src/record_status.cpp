@@ -16,14 +16,22 @@ std::string& last_error() {
     return message;
 }
 
+int& last_system_error() {
+    static int code = 0;
+    return code;
+}
+
 }  // namespace
 
-int record_status::fail(int status, std::string message) {
+int record_status::fail(int status, std::string message, int system_error) {
     last_error() = std::move(message);
+    last_system_error() = system_error;
     return status;
 }
 
 const std::string& last_record_error() { return last_error(); }
+
+int last_record_system_error() { return last_system_error(); }
 
 std::string record_error_text(int status) {
     const std::string& message = last_error();

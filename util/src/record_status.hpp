@@ -13,7 +13,8 @@ inline constexpr int wrong_kind = 3;       // a value whose kind does not fit it
 inline constexpr int channel_failure = 4;  // a channel not open, or a failed read or write
 inline constexpr int record_overflow = 5;  // a record too long for its text or the record limit
 
-// Stores the message returned by last_record_error() and passes the status on.
-int fail(int status, std::string message);
+// Stores the message returned by last_record_error(), and the system's error number of a
+// failed read or write returned by last_record_system_error(), and passes the status on.
+int fail(int status, std::string message, int system_error = 0);
 
 }  // namespace util::record_status

@@ -9,6 +9,7 @@
 #include "keyword_table.hpp"
 #include "output_file.hpp"
 #include "util/channels.hpp"
+#include "util/record.hpp"
 
 // The entry of the batch form: every way a job can fail becomes the call's status, so that the
 // front end decides what to report and the process goes on.
@@ -43,8 +44,9 @@ BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchRe
         return failure.source() == detail::NotFinite::Source::data ? BatchStatus::data_out_of_range
                                                                     : BatchStatus::results_not_finite;
     } catch (const detail::JobFailure& failure) {
-        return failure.kind() == detail::JobFailure::Kind::output_record ? BatchStatus::output_write_failed
-                                                                          : BatchStatus::job_failed;
+        if (failure.kind() != detail::JobFailure::Kind::output_record) return BatchStatus::job_failed;
+        results.output_error = util::last_record_system_error();
+        return BatchStatus::output_write_failed;
     } catch (const KeywordUnanswerable&) {
         return BatchStatus::job_failed;
     } catch (const std::exception&) {
@@ -52,12 +54,20 @@ BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchRe
     }
 }
 
+int& last_output_error() {
+    static int code = 0;
+    return code;
+}
+
 }  // namespace
+
+int batch_output_error() { return last_output_error(); }
 
 BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
                   double& constant, double& rg, double& i0, double& total) {
     detail::BatchResults results;
     const BatchStatus status = run_guarded({data_file, output_file, dmax, nskip1, nskip2}, results);
+    last_output_error() = results.output_error;
     if (status != BatchStatus::ok) return status;
     constant = 1.0e-4;
     rg = results.rg;

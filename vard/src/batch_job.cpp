@@ -130,27 +130,26 @@ public:
 // when the job is complete (finish_output), so that a reader sees the earlier file or the whole
 // new one, never half a job or the records of two runs mixed; a device under the name, the null
 // device of a call without output among them, takes the records as they come.
-BatchStatus open_output(const BatchArguments& arguments, const std::string& stamp) {
+BatchStatus open_output(const BatchArguments& arguments, const std::string& stamp, BatchResults& results) {
     if (names_no_output(arguments.output_file)) {
-        return util::open_channel(output_channel, discarded_output, util::OpenMode::replace) == 0
-                   ? BatchStatus::ok
-                   : BatchStatus::output_unwritable;
+        results.output_error = util::open_channel(output_channel, discarded_output, util::OpenMode::replace);
+        return results.output_error == 0 ? BatchStatus::ok : BatchStatus::output_unwritable;
     }
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
     const std::optional<std::string> output_name = argument_file_name(arguments.output_file);
     if (!data_name || !output_name) return BatchStatus::output_unwritable;
     // Writing the output file over the data file would destroy the data before they are read.
     if (same_file(*data_name, *output_name)) return BatchStatus::output_unwritable;
-    if (util::open_channel(output_channel, *output_name, util::OpenMode::replace) != 0) {
-        return BatchStatus::output_unwritable;
-    }
+    results.output_error = util::open_channel(output_channel, *output_name, util::OpenMode::replace);
+    if (results.output_error != 0) return BatchStatus::output_unwritable;
     write_banner(batch_version, stamp);
     return BatchStatus::ok;
 }
 
 // Ends the output of a complete job: a new file takes the place of the named one.
-BatchStatus finish_output() {
-    return util::commit_channel(output_channel) == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
+BatchStatus finish_output(BatchResults& results) {
+    results.output_error = util::commit_channel(output_channel);
+    return results.output_error == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
 }
 
 // The phases after data input, as in the interactive engine; the total estimate is taken from
@@ -196,12 +195,12 @@ BatchStatus run_batch_job(BatchSession& batch, const BatchArguments& arguments, 
         return BatchStatus::input_unreadable;
     }
     const std::string stamp = batch_stamp();
-    if (const BatchStatus status = open_output(arguments, stamp); status != BatchStatus::ok) return status;
+    if (const BatchStatus status = open_output(arguments, stamp, results); status != BatchStatus::ok) return status;
 
     const BatchStatus read = read_batch_data(job, *data_name, keeps_output, batch.prepared);
     if (read != BatchStatus::ok) return read;
     solve_job(session, job, stamp, keeps_output, results);
-    return finish_output();
+    return finish_output(results);
 }
 
 }  // namespace vard::detail

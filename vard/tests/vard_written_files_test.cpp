@@ -16,6 +16,7 @@
 #include "support/sphere.hpp"
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/result_places.hpp"
 
 // The files the VARD program writes, as a user meets them: the output file and the kernel file
 // appear whole or not at all, so that a run that fails on the way and runs at once never leave
@@ -149,6 +150,86 @@ TEST_F(CutRuns, AKernelFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
     EXPECT_EQ(cut.err, "STOP Error writing the kernel file kern.bin\n");
     EXPECT_EQ(read_file(folder + "kern.bin"), kernel);
     EXPECT_EQ(read_file(folder + "vard.out"), output);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output file in places where writing it takes care: rewritten in place under a file-size
+// limit, bound over its name as a container binds it, carrying an ACL and a note.
+
+class OutputPlaces : public VardRun {
+protected:
+    // A folder where a first run wrote kern.bin, and whose vard.cfg now reads it back, so that a
+    // run writes only the output file; NEXTJOB is answered on the console.
+    void SetUp() override {
+        VardRun::SetUp();
+        folder_ = run_folder(configuration({}));
+        ASSERT_EQ(run_vard(folder_).status, 0);
+        write_file(folder_ + "vard.cfg", configuration({{"LKERN", "Yes"}}, false));
+        fs::remove(folder_ + "vard.out");
+    }
+
+    // The output file of a run with these console answers where nothing is in the way.
+    std::string reference_output(const std::string& answers) {
+        test_support::RunSettings settings;
+        settings.input_file = answers_file(answers);
+        const test_support::ProgramRun run = run_vard(folder_, settings);
+        const std::string output = read_file(folder_ + "vard.out");
+        fs::remove(folder_ + "vard.out");
+        return run.status == 0 ? output : "the reference run failed: " + run.err;
+    }
+
+    std::string folder_;
+    const std::string one_job = "N\n";
+    // A second job under the same conditions, into the same output file.
+    const std::string two_jobs = "S\ndata.dat\nN\n";
+};
+
+// In a folder that takes no new file the output is written in place after each job. The file
+// of both jobs would pass the limit: the run ends before a byte of the first job's file changes.
+TEST_F(OutputPlaces, RewrittenInPlaceBeyondAFileSizeLimitTheEarlierFileStays) {
+    const std::string both_jobs = reference_output(two_jobs);
+    const std::size_t second_job = both_jobs.find("\n           ####    V A R D", 1);
+    ASSERT_NE(second_job, std::string::npos) << both_jobs;
+    write_file(folder_ + "vard.out", test_support::earlier_result());
+    test_support::open_to_everyone(folder_ + "vard.out");
+    test_support::close_to_new_files(folder_);
+    test_support::RunSettings settings = test_support::unprivileged();
+    settings.input_file = answers_file(two_jobs);
+    // The records of one job fit, the file of both does not.
+    settings.file_size_limit = static_cast<long>(second_job + (both_jobs.size() - second_job) / 2);
+
+    const test_support::ProgramRun cut = run_vard(folder_, settings);
+    test_support::open_to_everyone(folder_);
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err, "Cannot write to the output file vard.out: File too large\n");
+    EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(both_jobs.substr(0, second_job)));
+}
+
+TEST_F(OutputPlaces, OnAMountPointTheBoundFileTakesTheJob) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    const std::string job = reference_output(one_job);
+    const test_support::BoundFile bound(folder_ + "vard.out", test_support::earlier_result());
+    const std::vector<std::string> files = test_support::files_in(folder_);
+    test_support::RunSettings settings = bound.settings();
+    settings.input_file = answers_file(one_job);
+
+    const test_support::ProgramRun run = run_vard(folder_, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(without_stamps(bound.contents()), without_stamps(job));
+    EXPECT_EQ(test_support::files_in(folder_), files);
+}
+
+TEST_F(OutputPlaces, AReplacedFileKeepsItsAclAndItsNote) {
+    const std::string job = reference_output(one_job);
+    write_file(folder_ + "vard.out", test_support::earlier_result());
+    if (!test_support::share_with_a_note(folder_ + "vard.out")) GTEST_SKIP() << "no attributes on this file system";
+    test_support::RunSettings settings;
+    settings.input_file = answers_file(one_job);
+
+    const test_support::ProgramRun run = run_vard(folder_, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(job));
+    EXPECT_EQ(test_support::lost_sharing(folder_ + "vard.out"), "");
 }
 
 // ---------------------------------------------------------------------------------------------

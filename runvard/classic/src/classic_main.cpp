@@ -237,8 +237,10 @@ int runvard_classic_main() {
     TrialResult final_run;
     const vard::BatchStatus final_status = engine.run(options.output, scan.dmax, final_run);
     if (final_status != vard::BatchStatus::ok) {
+        const int cause = vard::batch_output_error();
         report("error: the final run at Dmax failed (" + std::string(vard::batch_status_text(final_status)) +
-               "); no output file " + trimmed(options.output));
+               (cause != 0 ? ": " + std::string(std::strerror(cause)) : "") + "); no output file " +
+               trimmed(options.output));
         return final_status == vard::BatchStatus::input_unreadable ? exit_data_file : exit_error;
     }
     util::write_list(util::console_output, {"Guinier = ", estimate.rg, " Vard = ", final_run.real_rg});

@@ -145,7 +145,7 @@ TEST(ProgramEndToEnd, AFailedFinalWriteIsAnErrorNotASuccess) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("Guinier"), std::string::npos) << run.out;
     EXPECT_EQ(run.err,
-              " error: the final run at Dmax failed (the output file could not be completely written); "
+              " error: the final run at Dmax failed (the output file could not be completely written: No space left on device); "
               "no output file /dev/full\n");
 }
 

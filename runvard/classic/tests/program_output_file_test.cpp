@@ -30,7 +30,7 @@ TEST(ProgramOutputFile, AFinalRunThatFailsHalfWayLeavesTheEarlierFileAsItWas) {
     EXPECT_EQ(run.out.rfind(" Dmax = ", 0), 0u) << run.out;
     EXPECT_EQ(run.out.find("Guinier"), std::string::npos) << run.out;
     EXPECT_EQ(run.err,
-              " error: the final run at Dmax failed (the output file could not be completely written); "
+              " error: the final run at Dmax failed (the output file could not be completely written: File too large); "
               "no output file sphere.out\n");
     EXPECT_EQ(read_file(folder.file("sphere.out")), "the output of an earlier run\n");
     EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"sphere.dat", "sphere.out"}));

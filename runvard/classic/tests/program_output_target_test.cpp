@@ -9,6 +9,7 @@
 
 #include "program_support.hpp"
 #include "test_support/file_permissions.hpp"
+#include "test_support/result_places.hpp"
 #include "test_support/text_shape.hpp"
 
 // Where the output file goes: through the run's own standard output when its name leads there,
@@ -114,6 +115,7 @@ TEST_P(UnwritableOutputs, EndTheRunAtOnceNamingTheCause) {
     fs::create_directory(folder.file("folder"));
     fs::create_directory(folder.file("closed"));
     close_to_new_files(folder.file("closed"));
+    test_support::make_socket(folder.file("socket"));
     const std::vector<std::string> before = files_in(folder.path());
 
     const ProgramRun run = run_runvard_with(folder.file(c.working_folder), c.arguments, unprivileged());
@@ -140,7 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
                          " error: unable to write output file: read-only.out: the file \"read-only.out\" may not be "
                          "written (Permission denied)\n"},
         UnwritableOutput{"Folder", "", {"-o", "folder", "sphere.dat"},
-                         " error: unable to write output file: folder: \"folder\" is a folder\n"}),
+                         " error: unable to write output file: folder: \"folder\" is a folder\n"},
+        UnwritableOutput{"Socket", "", {"-o", "socket", "sphere.dat"},
+                         " error: unable to write output file: socket: the file \"socket\" cannot be written (No such "
+                         "device or address)\n"},
+        UnwritableOutput{"DescriptorNotOpen", "", {"-o", "/dev/fd/9", "sphere.dat"},
+                         " error: unable to write output file: /dev/fd/9: descriptor 9 of the program is not open\n"}),
     [](const ::testing::TestParamInfo<UnwritableOutput>& info) { return info.param.name; });
 
 TEST(OutputOfAnotherUser, ReplacedByRootKeepsItsOwnerAndGroup) {

@@ -15,6 +15,7 @@
 #include "program_support.hpp"
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/result_places.hpp"
 #include "test_support/sphere_curve.hpp"
 #include "test_support/text_shape.hpp"
 
@@ -100,12 +101,13 @@ TEST_P(UnwritableOutputs, EndTheRunAtOnceNamingTheCause) {
     fs::permissions(folder.file("read-only.out"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directory(folder.file("closed"));
     close_to_new_files(folder.file("closed"));
+    test_support::make_socket(folder.file("socket"));
 
     const ProgramRun run = run_runvard_with(folder.path(), {"-r", rg20, "-o", c.output, "d.dat"}, unprivileged());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"closed", "d.dat", "read-only.out"}));
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"closed", "d.dat", "read-only.out", "socket"}));
     EXPECT_EQ(files_in(folder.file("closed")), std::vector<std::string>{});
     EXPECT_EQ(read_file(folder.file("read-only.out")), "kept\n");
 }
@@ -117,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(
                                      "new file (Permission denied)\n"},
                     UnwritableOutput{"ReadOnlyFile", "read-only.out",
                                      " error: unable to write output file: read-only.out: the file \"read-only.out\" "
-                                     "may not be written (Permission denied)\n"}),
+                                     "may not be written (Permission denied)\n"},
+                    UnwritableOutput{"Socket", "socket",
+                                     " error: unable to write output file: socket: the file \"socket\" cannot be "
+                                     "written (No such device or address)\n"},
+                    UnwritableOutput{"DescriptorNotOpen", "/dev/fd/9",
+                                     " error: unable to write output file: /dev/fd/9: descriptor 9 of the program is "
+                                     "not open\n"}),
     [](const testing::TestParamInfo<UnwritableOutput>& info) { return std::string(info.param.name); });
 
 TEST(OutputOfAnotherUser, ReplacedByRootKeepsItsOwnerAndGroup) {

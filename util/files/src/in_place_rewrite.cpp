@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -34,6 +35,15 @@ int write_at_start(int descriptor, std::string_view contents) {
     return 0;
 }
 
+// A file-size limit (ulimit -f) cuts a write that reaches beyond it, even inside the file's
+// old length, where no room has to be reserved: contents longer than the limit are refused
+// before anything is written.
+int beyond_file_size_limit(std::size_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+    return size > limit.rlim_cur ? EFBIG : 0;
+}
+
 }  // namespace
 
 int rewrite_in_place(const std::string& target, std::string_view contents) {
@@ -42,6 +52,7 @@ int rewrite_in_place(const std::string& target, std::string_view contents) {
     if (file.get() < 0) return error_code();
     if (const int code = lock_exclusively(file.get()); code != 0) return code;
     // Nothing old is overwritten before the room for all of the new contents is there.
+    if (const int code = beyond_file_size_limit(contents.size()); code != 0) return code;
     if (!contents.empty()) {
         if (const int code = ::posix_fallocate(file.get(), 0, static_cast<off_t>(contents.size())); code != 0) {
             return code;

@@ -5,14 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/result_places.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 
@@ -27,22 +26,6 @@ using test_support::write_file;
 
 constexpr const char* access_acl = "system.posix_acl_access";
 constexpr const char* default_acl = "system.posix_acl_default";
-
-// An ACL in the system's stored form: the owner, one more user and the group may read and
-// write, others nothing.
-std::string acl_letting_write(std::uint32_t user) {
-    struct Entry {
-        std::uint16_t tag;
-        std::uint16_t permissions;
-        std::uint32_t id;
-    };
-    constexpr std::uint32_t none = 0xFFFFFFFF;
-    const std::vector<Entry> entries = {{0x01, 6, none}, {0x02, 6, user}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none}};
-    std::string stored(4, '\0');
-    stored[0] = 2;  // the version of the stored form
-    for (const Entry& entry : entries) stored.append(reinterpret_cast<const char*>(&entry), sizeof entry);
-    return stored;
-}
 
 std::optional<std::string> attribute(const std::string& file, const char* name) {
     std::string value(4096, '\0');
@@ -69,15 +52,13 @@ TEST(ReplacedFile, KeepsItsAccessAclAndItsOtherAttributes) {
     const std::string target = folder.file("shared.out");
     write_file(target, "old");
     ::chmod(target.c_str(), 0640);
-    const std::string acl = acl_letting_write(test_support::unprivileged_id);
-    if (!set_attribute(target, "user.note", "the shared result") || !set_attribute(target, access_acl, acl)) {
+    if (!test_support::share_with_a_note(target)) {
         GTEST_SKIP() << "this file system keeps no attributes: " << std::strerror(errno);
     }
     const ino_t old_inode = test_support::status_of(target).st_ino;
     replace(target, "new");
     EXPECT_NE(test_support::status_of(target).st_ino, old_inode) << "not replaced: the test shows nothing";
-    EXPECT_EQ(attribute(target, "user.note"), "the shared result");
-    EXPECT_EQ(attribute(target, access_acl), acl);
+    EXPECT_EQ(test_support::lost_sharing(target), "");
     EXPECT_EQ(test_support::status_of(target).st_mode & 07777, 0660u);
     // The user the ACL names may still write the file.
     const std::string said = test_support::in_unprivileged_process([&] {
@@ -94,7 +75,7 @@ TEST(ReplacedFile, TakesNoAclFromItsFolderThatTheOldFileLacked) {
     const std::string target = folder.file("private.out");
     write_file(target, "old");
     ::chmod(target.c_str(), 0600);
-    if (!set_attribute(folder.path(), default_acl, acl_letting_write(test_support::unprivileged_id))) {
+    if (!set_attribute(folder.path(), default_acl, test_support::acl_letting_write(test_support::unprivileged_id))) {
         GTEST_SKIP() << "this file system keeps no ACL: " << std::strerror(errno);
     }
     replace(target, "new");

@@ -37,19 +37,24 @@ std::string old_lines() {
 std::string new_contents(std::size_t size) { return std::string(size - 1, 'n') + "\n"; }
 
 // The file-size limit that "ulimit -f" sets, in a child process of the test; the programs
-// ignore SIGXFSZ so that the write fails instead of ending them.
-TEST(InPlaceRewrite, ARefusedReservationUnderAFileSizeLimitLeavesTheOldContents) {
+// ignore SIGXFSZ so that the write fails instead of ending them. New contents beyond the limit
+// are refused whether they are longer than the old ones or not.
+TEST(InPlaceRewrite, NewContentsBeyondAFileSizeLimitLeaveTheOldContents) {
     const TempFolder folder("in_place_rewrite");
     const std::string target = folder.file("result.out");
-    write_file(target, old_lines());
-    const std::string said = test_support::in_child_process([&] {
-        const rlimit limit{9000, 9000};
-        if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
-        const int code = util::detail::rewrite_in_place(target, new_contents(20000));
-        return std::string(std::strerror(code));
-    });
-    EXPECT_EQ(said, std::strerror(EFBIG));
-    EXPECT_EQ(read_file(target), old_lines());
+    for (const rlim_t bound : {rlim_t{9000}, rlim_t{100}}) {
+        SCOPED_TRACE(bound);
+        write_file(target, old_lines());
+        const std::string said = test_support::in_child_process([&] {
+            const rlimit limit{bound, bound};
+            if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return std::string("no limit");
+            }
+            return std::string(std::strerror(util::detail::rewrite_in_place(target, new_contents(bound + 1000))));
+        });
+        EXPECT_EQ(said, std::strerror(EFBIG));
+        EXPECT_EQ(read_file(target), old_lines());
+    }
 }
 
 // A file system with no room left: a 64 KB tmpfs, mounted in a child's own mount namespace.

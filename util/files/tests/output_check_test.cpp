@@ -4,9 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <string>
 
 #include "test_support/program_run.hpp"
+#include "test_support/result_places.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 
@@ -42,11 +41,7 @@ std::string cannot_be_written(const std::string& name, int code) {
 TEST(OutputCheck, ASocketIsRefused) {
     const TempFolder folder("output_check");
     const std::string name = folder.file("socket");
-    const util::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM, 0));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    test_support::make_socket(name);
     EXPECT_EQ(cause_of(name), cannot_be_written(name, ENXIO));
 }
 

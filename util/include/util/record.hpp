@@ -49,6 +49,9 @@ int read_list(std::string_view text, std::initializer_list<InRef> variables);
 // The message of the last read or write that failed, such as
 // "Bad real number in item 1 of list input".
 const std::string& last_record_error();
+// The system's error number of the last failure when the system refused a read or write of a
+// channel (ENOSPC, EFBIG...), else 0.
+int last_record_system_error();
 
 // For a read or write whose failure the program cannot handle: a nonzero status ends the
 // program with record_error_text(status) on standard error and exit status 2.

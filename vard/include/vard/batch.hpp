@@ -51,6 +51,10 @@ enum class BatchStatus {
 BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
                   double& constant, double& rg, double& i0, double& total);
 
+// The system's error number that kept the last call from opening or writing its output file
+// (ENOSPC, EFBIG...): 0 when the call did not end for that, or the system gave no cause.
+int batch_output_error();
+
 // A short English description of a status, for the front end's error messages.
 std::string_view batch_status_text(BatchStatus status);
 

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
+#include "test_support/result_places.hpp"
+#include "test_support/text_shape.hpp"
+
+// The output file in places where writing it takes care: rewritten in place under a file-size
+// limit, bound over its name as a container binds it, and carrying an ACL and a note. A failed
+// run leaves what the file held; a run that works leaves the whole output and what went with
+// the file.
+
+namespace {
+
+using namespace runvard_test;
+using test_support::earlier_result;
+
+// A curve of 100 points keeps every run short; its output file is about 14 KB.
+void write_curve(const std::string& path) { write_sphere_curve(path, 30.0, 100); }
+
+const std::vector<std::string> arguments = {"-o", "res.out", "sphere.dat"};
+
+// The output of a run where nothing is in the way, without its date-time stamp (line 4).
+std::string reference_output() {
+    TempFolder reference;
+    write_curve(reference.file("sphere.dat"));
+    const ProgramRun run = run_runvard(reference.path(), arguments);
+    if (run.status != 0) return "the reference run failed: " + run.err;
+    return test_support::without_line(read_file(reference.file("res.out")), 4);
+}
+
+// In a folder that takes no new file the output is written in place: the room for it is
+// reserved first, and a limit it would pass ends the run before a byte of the file changes.
+TEST(OutputRewrittenInPlace, BeyondAFileSizeLimitLeavesTheEarlierFileAndSaysWhy) {
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    write_file(folder.file("res.out"), earlier_result());
+    test_support::open_to_everyone(folder.file("res.out"));
+    test_support::close_to_new_files(folder.path());
+    test_support::RunSettings settings = test_support::unprivileged();
+    settings.file_size_limit = 10000;
+
+    const ProgramRun run = run_runvard_with(folder.path(), arguments, settings);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              " error: the final run at Dmax failed (the output file could not be completely written: File too "
+              "large); no output file res.out\n");
+    EXPECT_EQ(read_file(folder.file("res.out")), earlier_result());
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"res.out", "sphere.dat"}));
+}
+
+TEST(OutputOnAMountPoint, IsWrittenIntoTheBoundFile) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    const test_support::BoundFile bound(folder.file("res.out"), earlier_result());
+
+    const ProgramRun run = run_runvard_with(folder.path(), arguments, bound.settings());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test_support::without_line(bound.contents(), 4), reference_output());
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"res.out", "sphere.dat"}));
+}
+
+TEST(ReplacedOutput, KeepsItsAclAndItsNote) {
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    write_file(folder.file("res.out"), earlier_result());
+    if (!test_support::share_with_a_note(folder.file("res.out"))) GTEST_SKIP() << "no attributes on this file system";
+
+    const ProgramRun run = run_runvard(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test_support::without_line(read_file(folder.file("res.out")), 4), reference_output());
+    EXPECT_EQ(test_support::lost_sharing(folder.file("res.out")), "");
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
+#include "test_support/result_places.hpp"
+#include "test_support/sphere_curve.hpp"
+#include "test_support/text_shape.hpp"
+
+// The output file in places where writing it takes care: rewritten in place under a file-size
+// limit, bound over its name as a container binds it, and carrying an ACL and a note. A failed
+// run leaves what the file held; a run that works leaves the whole output and what went with
+// the file.
+
+namespace runvard_modular_test {
+namespace {
+
+using test_support::earlier_result;
+using test_support::ProgramRun;
+using test_support::read_file;
+using test_support::TempFolder;
+using test_support::write_file;
+
+// A curve of 60 points keeps the search short; its output file is about 10 KB.
+void write_curve(const std::string& path) { test_support::write_sphere_curve(path, 20.0, 60); }
+const std::vector<std::string> arguments = {"-r", std::to_string(std::sqrt(0.6) * 20.0), "-o", "res.out", "d.dat"};
+
+// The output file's date-time stamp is its third line.
+std::string without_stamp(const std::string& text) { return test_support::without_line(text, 3); }
+
+// The output of a run where nothing is in the way, without its stamp.
+std::string reference_output() {
+    TempFolder reference("runvard_modular");
+    write_curve(reference.file("d.dat"));
+    const ProgramRun run = run_runvard(reference.path(), arguments);
+    if (run.status != 0) return "the reference run failed: " + run.err;
+    return without_stamp(read_file(reference.file("res.out")));
+}
+
+// In a folder that takes no new file the output is written in place: the room for it is
+// reserved first, and a limit it would pass ends the run before a byte of the file changes.
+TEST(OutputRewrittenInPlace, BeyondAFileSizeLimitLeavesTheEarlierFileAndSaysWhy) {
+    TempFolder folder("runvard_modular");
+    write_curve(folder.file("d.dat"));
+    write_file(folder.file("res.out"), earlier_result());
+    test_support::open_to_everyone(folder.file("res.out"));
+    test_support::close_to_new_files(folder.path());
+    test_support::RunSettings settings = test_support::unprivileged();
+    settings.file_size_limit = 5000;
+
+    const ProgramRun run = run_runvard_with(folder.path(), arguments, settings);
+    EXPECT_EQ(run.status, EFBIG);
+    EXPECT_EQ(run.err, " error: cannot write the output file \"res.out\": " + std::string(std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(read_file(folder.file("res.out")), earlier_result());
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"d.dat", "res.out"}));
+}
+
+TEST(OutputOnAMountPoint, IsWrittenIntoTheBoundFile) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    TempFolder folder("runvard_modular");
+    write_curve(folder.file("d.dat"));
+    const test_support::BoundFile bound(folder.file("res.out"), earlier_result());
+
+    const ProgramRun run = run_runvard_with(folder.path(), arguments, bound.settings());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(without_stamp(bound.contents()), reference_output());
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"d.dat", "res.out"}));
+}
+
+TEST(ReplacedOutput, KeepsItsAclAndItsNote) {
+    TempFolder folder("runvard_modular");
+    write_curve(folder.file("d.dat"));
+    write_file(folder.file("res.out"), earlier_result());
+    if (!test_support::share_with_a_note(folder.file("res.out"))) GTEST_SKIP() << "no attributes on this file system";
+
+    const ProgramRun run = run_runvard(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(without_stamp(read_file(folder.file("res.out"))), reference_output());
+    EXPECT_EQ(test_support::lost_sharing(folder.file("res.out")), "");
+}
+
+}  // namespace
+}  // namespace runvard_modular_test

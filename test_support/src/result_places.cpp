@@ -1,0 +1,93 @@
+#include "test_support/result_places.hpp"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+namespace test_support {
+
+namespace {
+
+constexpr const char* access_acl = "system.posix_acl_access";
+constexpr const char* note = "user.note";
+const std::string note_text = "the shared result";
+
+std::string attribute(const std::string& file, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+    value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return value;
+}
+
+bool set_attribute(const std::string& file, const char* name, const std::string& value) {
+    return ::setxattr(file.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+}  // namespace
+
+std::string earlier_result() {
+    std::string text;
+    for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + " of the result of an earlier run\n";
+    return text;
+}
+
+BoundFile::BoundFile(const std::string& target, const std::string& contents) : host_("bound_file"), target_(target) {
+    write_file(host_.file("host.out"), contents);
+    if (!file_exists(target)) write_file(target, "");
+}
+
+RunSettings BoundFile::settings() const {
+    RunSettings settings;
+    settings.bind_mounts = {{host_.file("host.out"), target_}};
+    return settings;
+}
+
+std::string BoundFile::contents() const { return read_file(host_.file("host.out")); }
+
+std::string acl_letting_write(unsigned user) {
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t none = 0xFFFFFFFF;
+    // The owner, the named user, the owning group, the mask and the others, in the order the
+    // system keeps them.
+    const std::vector<Entry> entries = {{0x01, 6, none}, {0x02, 6, user}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none}};
+    std::string stored(4, '\0');
+    stored[0] = 2;  // the version of the stored form
+    for (const Entry& entry : entries) stored.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+    return stored;
+}
+
+bool share_with_a_note(const std::string& file) {
+    return set_attribute(file, note, note_text) && set_attribute(file, access_acl, acl_letting_write(unprivileged_id));
+}
+
+std::string lost_sharing(const std::string& file) {
+    std::string lost;
+    if (attribute(file, note) != note_text) lost += "the note ";
+    if (attribute(file, access_acl) != acl_letting_write(unprivileged_id)) lost += "the ACL";
+    return lost;
+}
+
+void make_socket(const std::string& path) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socket < 0 || path.size() >= sizeof address.sun_path) throw std::runtime_error("no socket at " + path);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(socket);
+    // Everyone may write it: only what it is keeps a file from being written there.
+    if (bound != 0 || ::chmod(path.c_str(), 0666) != 0) throw std::runtime_error("no socket at " + path);
+}
+
+}  // namespace test_support

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
+#include "test_support/result_places.hpp"
+#include "two_spheres.hpp"
+
+// The result file in places where writing it takes care: rewritten in place under a file-size
+// limit, bound over its name as a container binds it, and carrying an ACL and a note. A failed
+// run leaves what the file held; a run that works leaves the whole table and what went with
+// the file.
+
+namespace {
+
+using namespace tolmar_test;
+using test_support::earlier_result;
+
+const std::string both_rows = table_header + s20_row() + s50_row();
+const std::vector<std::string> arguments = {"-o", "res.txt", "s20.dat", "s50.dat"};
+
+class ResultFilePlaces : public TwoSphereFiles {};
+
+// In a folder that takes no new file the table is written in place. Shorter than the earlier
+// file but longer than the limit, it is refused before a byte of the file changes.
+TEST_F(ResultFilePlaces, BeyondAFileSizeLimitTheEarlierFileStaysAndTheCauseIsNamed) {
+    write_file(folder.file("res.txt"), earlier_result());
+    test_support::open_to_everyone(folder.file("res.txt"));
+    test_support::close_to_new_files(folder.path());
+    test_support::RunSettings settings = test_support::unprivileged();
+    settings.file_size_limit = 100;
+
+    const ProgramRun run = run_tolmar_with(folder.path(), arguments, settings);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Error: res.txt: cannot write the results: File too large\n");
+    EXPECT_EQ(read_file(folder.file("res.txt")), earlier_result());
+    EXPECT_EQ(test_support::files_in(folder.path()), (std::vector<std::string>{"res.txt", "s20.dat", "s50.dat"}));
+}
+
+TEST_F(ResultFilePlaces, OnAMountPointTheBoundFileTakesTheTable) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    const test_support::BoundFile bound(folder.file("res.txt"), earlier_result());
+
+    const ProgramRun run = run_tolmar_with(folder.path(), arguments, bound.settings());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(bound.contents(), both_rows);
+    EXPECT_EQ(test_support::files_in(folder.path()), (std::vector<std::string>{"res.txt", "s20.dat", "s50.dat"}));
+}
+
+// Where /proc is not mounted (a chroot, a small container) /dev/fd and /dev/stdout still name
+// the program's own descriptors, though they lead nowhere.
+TEST_F(ResultFilePlaces, WithoutProcADescriptorNameIsTheProgramsOwnDescriptor) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    test_support::RunSettings settings;
+    settings.without_proc = true;
+    for (const std::string name : {"/dev/fd/1", "/proc/self/fd/1"}) {
+        const ProgramRun run = run_tolmar_with(folder.path(), {"-o", name, "s20.dat", "s50.dat"}, settings);
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, both_rows) << name;
+    }
+    EXPECT_EQ(test_support::files_in(folder.path()), (std::vector<std::string>{"s20.dat", "s50.dat"}));
+}
+
+TEST_F(ResultFilePlaces, AReplacedFileKeepsItsAclAndItsNote) {
+    write_file(folder.file("res.txt"), earlier_result());
+    if (!test_support::share_with_a_note(folder.file("res.txt"))) GTEST_SKIP() << "no attributes on this file system";
+
+    const ProgramRun run = run_tolmar(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
+    EXPECT_EQ(test_support::lost_sharing(folder.file("res.txt")), "");
+}
+
+}  // namespace
