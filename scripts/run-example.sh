@@ -7,9 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-# Only the programs are built here (the tests are built by scripts/run-tests.sh).
+# Only the programs are built here (the tests are built by scripts/run-tests.sh), and the curve
+# writer build/bin/sphere_curve that the README's figures use.
 targets=()
-for program in VARD runvard_classic_program runvard_modular_program tolmar outplot vistrel quarn; do
+for program in VARD runvard_classic_program runvard_modular_program tolmar outplot vistrel quarn sphere_curve; do
   targets+=(--target "$program")
 done
 scripts/setup.sh "${targets[@]}" build
