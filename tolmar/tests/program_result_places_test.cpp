@@ -54,6 +54,7 @@ TEST_F(ResultFilePlaces, OnAMountPointTheBoundFileTakesTheTable) {
 // the program's own descriptors, though they lead nowhere.
 TEST_F(ResultFilePlaces, WithoutProcADescriptorNameIsTheProgramsOwnDescriptor) {
     if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    if (test_support::sanitized_build) GTEST_SKIP() << "the sanitizers' leak check needs /proc";
     test_support::RunSettings settings;
     settings.without_proc = true;
     for (const std::string name : {"/dev/fd/1", "/proc/self/fd/1"}) {

@@ -98,6 +98,14 @@ std::string in_unprivileged_process(const std::function<std::string()>& body);
 // that changes what the whole process has (its limits, its session, its mounts).
 std::string in_child_process(const std::function<std::string()>& body, bool unprivileged = false);
 
+// Whether the programs are built with AddressSanitizer, whose leak check at the end of a program
+// reads /proc: a run without_proc then fails at its end whatever the program did.
+#ifdef __SANITIZE_ADDRESS__
+inline constexpr bool sanitized_build = true;
+#else
+inline constexpr bool sanitized_build = false;
+#endif
+
 // Whether this process may give a child a mount namespace of its own, with bind mounts and
 // without /proc (root, or a container that allows it): the settings bind_mounts and
 // without_proc need it, and their tests skip where it is missing.
