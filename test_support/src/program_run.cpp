@@ -103,6 +103,11 @@ bool set_up_private_mounts(const RunSettings& settings) {
         const rlimit limit{static_cast<rlim_t>(settings.file_size_limit), static_cast<rlim_t>(settings.file_size_limit)};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
+    if (settings.address_space_limit > 0) {
+        const rlimit limit{static_cast<rlim_t>(settings.address_space_limit),
+                           static_cast<rlim_t>(settings.address_space_limit)};
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+    }
     if (settings.unprivileged && runs_as_root() &&
         (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
         ::_exit(127);
@@ -235,16 +240,18 @@ bool private_mounts_available() {
     return available;
 }
 
-std::string in_child_process(const std::function<std::string()>& body, bool unprivileged) {
+namespace {
+
+// Runs `body` in a child process after `prepare` (which ends the child with status 127 when it
+// answers false) and returns what the body returned, or a text that says how the child failed.
+std::string run_in_child(const std::function<bool()>& prepare, const std::function<std::string()>& body) {
     int pipe_ends[2] = {-1, -1};
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return "pipe failed";
     const pid_t child = ::fork();
     if (child < 0) return "fork failed";
     if (child == 0) {
         ::close(pipe_ends[0]);
-        if (unprivileged && runs_as_root() &&
-            (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
-            ::_exit(127);
+        if (!prepare()) ::_exit(127);
         const std::string said = body();
         const bool sent = ::write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
         ::_exit(sent ? 0 : 126);
@@ -254,6 +261,36 @@ std::string in_child_process(const std::function<std::string()>& body, bool unpr
     ::close(pipe_ends[0]);
     const int status = exit_status(child);
     return status == 0 ? said : "the child process ended with status " + std::to_string(status);
+}
+
+// The size of the process's address space in bytes (the first field of /proc/self/statm, in
+// pages); 0 when it cannot be read.
+long address_space_size() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    if (!(statm >> pages)) return 0;
+    return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+}  // namespace
+
+std::string in_child_process(const std::function<std::string()>& body, bool unprivileged) {
+    return run_in_child(
+        [unprivileged] {
+            return !unprivileged || !runs_as_root() ||
+                   (::setgroups(0, nullptr) == 0 && ::setgid(unprivileged_id) == 0 && ::setuid(unprivileged_id) == 0);
+        },
+        body);
+}
+
+std::string in_process_with_little_memory(long extra_bytes, const std::function<std::string()>& body) {
+    return run_in_child(
+        [extra_bytes] {
+            const long held = address_space_size();
+            const rlimit limit{static_cast<rlim_t>(held + extra_bytes), static_cast<rlim_t>(held + extra_bytes)};
+            return held > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
+        },
+        body);
 }
 
 std::string in_unprivileged_process(const std::function<std::string()>& body) { return in_child_process(body, true); }

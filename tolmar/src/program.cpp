@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ std::string failure_message(int code, const std::string& name) {
     }
 }
 
+// The estimate of one data file. Memory that runs out while the file is analysed throws
+// FatalError with the file's name: such a file is no file without a result among others, and
+// the files after it would be analysed short of memory too.
+int estimate_file(const std::string& name, const Settings& s, GuinierResult& result) {
+    try {
+        return guinier_estimate_file(name, s.min_interval, s.sminrg_limit, s.smaxrg_limit, result);
+    } catch (const std::bad_alloc&) {
+        throw FatalError("out of memory while analysing '" + name + "'.");
+    }
+}
+
 // Writes the header and one result per data file, and completes the output unless every data
 // file failed; gives the exit status. Throws FatalError, which leaves a result file as it was.
 int write_results(const CommandLine& line) {
@@ -37,8 +49,7 @@ int write_results(const CommandLine& line) {
     std::size_t failures = 0;
     GuinierResult result;
     for (const std::string& name : line.data_files) {
-        const Settings& s = line.settings;
-        const int code = guinier_estimate_file(name, s.min_interval, s.sminrg_limit, s.smaxrg_limit, result);
+        const int code = estimate_file(name, line.settings, result);
         if (code == guinier_found) {
             print_result(*format, name, result, output.stream());
             output.check_written();

@@ -1,6 +1,7 @@
 #include "vard/batch.hpp"
 
 #include <exception>
+#include <new>
 
 #include "batch_job.hpp"
 #include "data_input.hpp"
@@ -49,6 +50,9 @@ BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchRe
         return BatchStatus::output_write_failed;
     } catch (const KeywordUnanswerable&) {
         return BatchStatus::job_failed;
+    } catch (const std::bad_alloc&) {
+        // Not a job that failed on its data: the front end must not take it for one.
+        return BatchStatus::out_of_memory;
     } catch (const std::exception&) {
         return BatchStatus::job_failed;
     }
@@ -87,6 +91,7 @@ std::string_view batch_status_text(BatchStatus status) {
         case BatchStatus::too_few_points: return "too few data points are left after the skips";
         case BatchStatus::data_out_of_range: return "the data lie beyond the range of the computation";
         case BatchStatus::results_not_finite: return "the results are not finite numbers";
+        case BatchStatus::out_of_memory: return "the memory that the job needs could not be had";
     }
     return "unknown status";
 }

@@ -1,4 +1,5 @@
 #include <cctype>
+#include <new>
 #include <string>
 
 #include "data_input.hpp"
@@ -7,6 +8,7 @@
 #include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "util/channels.hpp"
+#include "util/stop.hpp"
 #include "vard/vard_main.hpp"
 
 // The job loop: one job after another until NEXTJOB says "N".
@@ -100,12 +102,15 @@ void prepare_next_job(const JobState& job, char next_job) {
     }
 }
 
-// A job that fails ends the program here, the way its failure says.
+// A job that fails ends the program here, the way its failure says; memory that runs out ends
+// it as a job the engine cannot run.
 int vard() {
     try {
         return run_jobs();
     } catch (const detail::JobFailure& failure) {
         detail::end_program(failure);
+    } catch (const std::bad_alloc&) {
+        util::stop_on_error("VARD: the memory that the job needs could not be had");
     }
 }
 

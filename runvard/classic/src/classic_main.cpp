@@ -62,6 +62,12 @@ bool ends_every_run(vard::BatchStatus status) {
            status == vard::BatchStatus::too_few_points || status == vard::BatchStatus::data_out_of_range;
 }
 
+// Statuses that end the scan at once: besides those above, memory that a trial could not have,
+// which must end the run rather than score the trial 0 and steer the scan to another Dmax.
+bool stops_the_scan(vard::BatchStatus status) {
+    return ends_every_run(status) || status == vard::BatchStatus::out_of_memory;
+}
+
 // Whether the rows of the data file come in strictly increasing s, as the engine's reader
 // needs them to find its data; the front end's loader sorts them, the engine does not.
 bool rows_increase(const std::string& file) {
@@ -137,6 +143,11 @@ std::optional<std::string> unusable_data_file(const std::string& name) {
 
 }  // namespace
 
+int report_out_of_memory() {
+    report("error: the memory that the run needs could not be had");
+    return exit_error;
+}
+
 int runvard_classic_main() {
     util::fill_system_information();
     ClassicOptions options = get_options();
@@ -206,13 +217,14 @@ int runvard_classic_main() {
     const ScanResult scan = scan_dmax(estimate.rg, s1, [&](double dmax) -> std::optional<TrialResult> {
         TrialResult trial;
         const vard::BatchStatus status = engine.run(no_output, dmax, trial);
-        if (ends_every_run(status)) {
+        if (stops_the_scan(status)) {
             stop_status = status;
             return std::nullopt;
         }
         if (status == vard::BatchStatus::results_not_finite) ++runs_not_finite;
         return trial;
     });
+    if (scan.stopped && stop_status == vard::BatchStatus::out_of_memory) return report_out_of_memory();
     if (scan.stopped && stop_status == vard::BatchStatus::input_unreadable) {
         report("error: unable to read input file: " + trimmed(options.file));
         return exit_data_file;

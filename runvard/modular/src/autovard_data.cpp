@@ -92,8 +92,12 @@ int autovard_data::limit_to_shannon_channels() {
 double autovard_data::trial_total(double trial_dmax) {
     // A failed trial scores 0, the total its criteria table starts with: a run whose results
     // were refused after scoring must not win the scan either.
-    const double total = run_at_dmax(trial_dmax, false) == 0 ? criteria.total_estimate() : 0.0;
+    const int status = run_at_dmax(trial_dmax, false);
+    const double total = status == 0 ? criteria.total_estimate() : 0.0;
     release();
+    // A trial without its memory is no failed trial: scored 0, it would steer the search to
+    // another Dmax. It ends the search the way the final run ends without memory.
+    if (status == vard5::out_of_memory) throw std::bad_alloc();
     return total;
 }
 
@@ -113,7 +117,13 @@ double autovard_data::refine_dmax(const vard5::search_bracket& bracket) {
 }
 
 int autovard_data::autovard_run() {
-    const double chosen = refine_dmax(scan_dmax(rg));
+    double chosen = 0.0;
+    try {
+        chosen = refine_dmax(scan_dmax(rg));
+    } catch (const std::bad_alloc&) {
+        release();
+        return vard5::out_of_memory;
+    }
     int status = run_at_dmax(chosen, true);
     if (status == 0) {
         dmax = chosen;

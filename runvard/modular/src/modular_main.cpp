@@ -12,6 +12,7 @@
 #include "util/options.hpp"
 #include "util/record.hpp"
 #include "util/text.hpp"
+#include "vard5/run_status.hpp"
 
 namespace runvard::modular {
 
@@ -31,6 +32,11 @@ autovard_data& the_search() {
 }
 
 }  // namespace
+
+int report_out_of_memory() {
+    report("error: " + describe_failure(search_step::none, vard5::out_of_memory, "", ""));
+    return exit_status(vard5::out_of_memory);
+}
 
 int runvard_modular_main() {
     autovard_data& search = the_search();

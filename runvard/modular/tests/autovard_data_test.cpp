@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 #include <sstream>
 #include <string>
 
 #include "sorbex/document.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/sphere_curve.hpp"
 #include "util/text.hpp"
 #include "vard5/constants.hpp"
 #include "vard5/run_status.hpp"
@@ -162,6 +164,56 @@ TEST(Search, MemoryThatCannotBeHadForTheOutputFileIsTheSearchsStatus) {
     EXPECT_EQ(search.failed_step(), search_step::output);
     EXPECT_TRUE(search.inputs.empty() && search.datasets.empty() && !search.system);
     EXPECT_FALSE(test_support::file_exists(folder.file("o.out")));
+}
+
+// A search whose engine run number `starved` (1 for the first) finds no memory; it counts the
+// engine runs that reach the kernels.
+class search_starved_at : public autovard_data {
+public:
+    explicit search_starved_at(int starved) : starved_(starved) {}
+    void before_kernels() override {
+        if (++runs == starved_) throw std::bad_alloc();
+    }
+    int runs = 0;
+
+private:
+    int starved_;
+};
+
+TEST(Search, ATrialWithoutMemoryEndsTheSearchAsTheFinalRunWould) {
+    TempFolder folder("runvard_modular");
+    const std::string file = folder.file("sphere.dat");
+    test_support::write_sphere_curve(file, 30.0);
+    const auto set_up = [&](autovard_data& search, const std::string& output) {
+        search.input_file = util::fixed_text(file, autovard_data::name_length);
+        search.output_file = util::fixed_text(folder.file(output), autovard_data::name_length);
+        search.rg = std::sqrt(0.6) * 30.0;
+    };
+    // The whole search: 33 scan trials, the refinement's probes, and the final run.
+    search_starved_at unstarved(0);
+    set_up(unstarved, "whole.out");
+    ASSERT_EQ(unstarved.run(), 0);
+    const int refinement_probes = unstarved.runs - scan_points - 1;
+    ASSERT_GT(refinement_probes, 2) << unstarved.runs;
+
+    struct starve_case {
+        const char* name;
+        int run;
+    };
+    for (const starve_case c : {starve_case{"first scan trial", 1}, starve_case{"a scan trial", 17},
+                                starve_case{"last scan trial", scan_points},
+                                starve_case{"first refinement probe", scan_points + 1},
+                                starve_case{"last refinement probe", scan_points + refinement_probes},
+                                starve_case{"final run", scan_points + refinement_probes + 1}}) {
+        search_starved_at search(c.run);
+        set_up(search, "o.out");
+        EXPECT_EQ(search.run(), vard5::out_of_memory) << c.name;
+        // No later run: the search ends at the run that had no memory.
+        EXPECT_EQ(search.runs, c.run) << c.name;
+        EXPECT_EQ(search.dmax, 0.0) << c.name;
+        EXPECT_TRUE(search.inputs.empty() && search.datasets.empty() && !search.system) << c.name;
+        EXPECT_FALSE(test_support::file_exists(folder.file("o.out"))) << c.name;
+    }
 }
 
 }  // namespace

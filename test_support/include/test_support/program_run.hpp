@@ -61,6 +61,9 @@ struct RunSettings {
     // Every file the program writes is bounded to this many bytes (RLIMIT_FSIZE), 0 for none, as
     // "ulimit -f" bounds it (see run_program_with_file_size_limit).
     long file_size_limit = 0;
+    // The program's address space is bounded to this many bytes (RLIMIT_AS), 0 for none: an
+    // allocation beyond the bound fails as it does when memory runs out.
+    long address_space_limit = 0;
     // Run as the user and group "nobody" when the tests run as root, so that permissions hold
     // for the program (root may write where no one else may). The program is started from a
     // copy in a folder that everyone may read; `folder` must let that user in.
@@ -110,6 +113,12 @@ inline constexpr bool sanitized_build = false;
 // without /proc (root, or a container that allows it): the settings bind_mounts and
 // without_proc need it, and their tests skip where it is missing.
 bool private_mounts_available();
+
+// Runs `body` in a child process of the test whose address space may grow by at most
+// `extra_bytes` beyond what it holds when it starts (RLIMIT_AS), so that an allocation beyond
+// that fails as it does when memory runs out; returns what the body returned, or a text that
+// says how the child failed.
+std::string in_process_with_little_memory(long extra_bytes, const std::function<std::string()>& body);
 
 // The words of a text separated by blanks.
 std::vector<std::string> words_of(const std::string& text);

@@ -30,7 +30,8 @@ struct FatalError : std::runtime_error {
 void print_result(OutputFormat format, const std::string& file_name, const GuinierResult& result,
                   std::FILE* stream);
 
-// The whole program; gives the exit status: 0, or 1 when a data file failed.
+// The whole program; gives the exit status: 0, or 1 when a data file failed. Memory that runs
+// out while a data file is analysed ends the process through fatal_error, naming the file.
 int run_tolmar(int argc, char** argv);
 
 }  // namespace tolmar

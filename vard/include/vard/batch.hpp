@@ -33,6 +33,9 @@ enum class BatchStatus {
     data_out_of_range,
     // The job's results at this Dmax, or the numbers on the way to them, are not finite numbers.
     results_not_finite,
+    // The memory that the job needs could not be had: the process is short of memory, not the
+    // data or the Dmax at fault.
+    out_of_memory,
 };
 
 // Runs one job on the data file `data_file` with RMAX = dmax and p(r) = 0 at both ends,

@@ -9,7 +9,8 @@ namespace vard {
 // exit status, 0. A job that cannot go on ends the program with its message and exit status
 // (1 for a job the engine cannot run, 2 for a record that cannot be read or written); the
 // keyword table ends the program itself when a keyword it is asked for is unknown (a failure
-// status) or the console input ends while a question waits (status 2).
+// status) or the console input ends while a question waits (status 2). Memory that runs out
+// ends the program with "STOP VARD: the memory that the job needs could not be had", status 1.
 int vard();
 
 }  // namespace vard

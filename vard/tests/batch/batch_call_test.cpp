@@ -14,6 +14,7 @@
 #include "../support/files.hpp"
 #include "../support/problem_job.hpp"
 #include "output_file.hpp"
+#include "test_support/program_run.hpp"
 #include "test_support/text_shape.hpp"
 #include "vard/batch.hpp"
 
@@ -28,9 +29,10 @@ namespace fs = std::filesystem;
 constexpr double sphere_radius = 50.0;
 constexpr double sphere_dmax = 100.0;
 
-// The sphere's curve up to s R = 12 with 1 % noise, as a data file with a title line.
-std::string sphere_file_text() {
-    const Curve curve = testing_support::sphere_curve(200, 0.0012, sphere_radius, true);
+// The sphere's curve up to s R = 12 with 1 % noise, as a data file with a title line: 200 points,
+// or as many as asked in steps of ds.
+std::string sphere_file_text(std::size_t points = 200, double ds = 0.0012) {
+    const Curve curve = testing_support::sphere_curve(points, ds, sphere_radius, true);
     std::string text = "Homogeneous sphere, R = 50\n";
     char line[80];
     for (std::size_t i = 0; i < curve.size(); ++i) {
@@ -412,11 +414,41 @@ TEST_F(BatchCallTest, NamesLongerThanANameMayBeAreRefused) {
     EXPECT_EQ(call(cut_data + "t", "NUL").status, BatchStatus::ok);
 }
 
+// A job that cannot have the memory it needs is no job that failed on its data: the call says so,
+// and the front end can end its run rather than score the trial as a failed one.
+TEST_F(BatchCallTest, MemoryThatCannotBeHadIsItsOwnStatus) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer ends the process when its allocator meets a bound on the address space";
+#endif
+    // 5000 points, the most the engine reads. Every call runs in a child process: the batch
+    // form keeps its arrays from call to call, and a call of this size in the test process would
+    // leave the children what the job needs.
+    testing_support::write_file("long.dat", sphere_file_text(5000, 0.000048));
+    const auto call_with_memory = [](const std::string& output, long extra_bytes) {
+        return test_support::in_process_with_little_memory(extra_bytes, [&output] {
+            double constant = -1.0;
+            double rg = -1.0;
+            double i0 = -1.0;
+            double total = -1.0;
+            const BatchStatus status = vard_("long.dat", output, sphere_dmax, 0, 0, constant, rg, i0, total);
+            return std::string(batch_status_text(status));
+        });
+    };
+    for (const std::string output : {"NUL", "long.out"}) {
+        EXPECT_EQ(call_with_memory(output, 0), batch_status_text(BatchStatus::out_of_memory)) << output;
+        EXPECT_FALSE(fs::exists("long.out"));
+        // The same call with memory to spare.
+        EXPECT_EQ(call_with_memory(output, 1L << 30), batch_status_text(BatchStatus::ok)) << output;
+        fs::remove("long.out");
+    }
+}
+
 TEST(BatchStatusText, EveryStatusHasItsOwnText) {
     const std::vector<BatchStatus> statuses = {
         BatchStatus::ok,         BatchStatus::input_unreadable, BatchStatus::output_unwritable,
         BatchStatus::job_failed, BatchStatus::output_write_failed, BatchStatus::no_data,
-        BatchStatus::too_few_points, BatchStatus::data_out_of_range, BatchStatus::results_not_finite};
+        BatchStatus::too_few_points, BatchStatus::data_out_of_range, BatchStatus::results_not_finite,
+        BatchStatus::out_of_memory};
     for (std::size_t i = 0; i < statuses.size(); ++i) {
         EXPECT_FALSE(batch_status_text(statuses[i]).empty());
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(batch_status_text(statuses[i]), batch_status_text(statuses[j]));

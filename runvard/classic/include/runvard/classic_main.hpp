@@ -7,7 +7,8 @@ namespace runvard {
 
 // Exit statuses of the program.
 inline constexpr int exit_success = 0;
-inline constexpr int exit_error = 1;        // bad command line, too few points, a failed final run
+inline constexpr int exit_error = 1;        // bad command line, too few points, a failed final run,
+                                            // memory that could not be had
 inline constexpr int exit_no_rg = 2;        // "Could not find Rg"
 inline constexpr int exit_no_dmax = 3;      // "Cannot define Dmax"
 inline constexpr int exit_data_file = 7;    // the data file cannot be loaded or read
@@ -16,5 +17,9 @@ inline constexpr int exit_data_file = 7;    // the data file cannot be loaded or
 // standard output, messages to standard error. Returns the exit status; -h, -v and command-line
 // errors end the process themselves.
 int runvard_classic_main();
+
+// Writes the message for memory that the run could not have on standard error; gives the exit
+// status for it.
+int report_out_of_memory();
 
 }  // namespace runvard

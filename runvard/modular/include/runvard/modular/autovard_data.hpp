@@ -50,7 +50,8 @@ public:
     // The whole search (autovard_run): on success dmax and total_estimate are set and the
     // final run's Rg and I(0) results stay readable after the release. Returns the final
     // run's status: the curve library's read status, 99 for a file without a curve, a
-    // search_status, the engine's status, or the output file's error number.
+    // search_status, the engine's status, or the output file's error number; or
+    // vard5::out_of_memory as soon as any trial run cannot have its memory.
     [[nodiscard]] int run() override;
     [[nodiscard]] int autovard_run();
 
@@ -62,9 +63,10 @@ public:
     // One engine run at this Dmax with or without the error estimate; the object is left
     // filled for the caller to read and release.
     [[nodiscard]] int run_at_dmax(double trial_dmax, bool estimate_error);
-    // The 33 trials of the coarse scan and the bracket around the best.
+    // The 33 trials of the coarse scan and the bracket around the best. Throws
+    // std::bad_alloc, with the object released, when a trial cannot have its memory.
     vard5::search_bracket scan_dmax(double radius_of_gyration);
-    // The golden-section refinement; the chosen Dmax, a multiple of 0.01.
+    // The golden-section refinement; the chosen Dmax, a multiple of 0.01. Throws as the scan.
     double refine_dmax(const vard5::search_bracket& bracket);
 
     // Where the last run that failed stopped (none after a success).
@@ -75,7 +77,7 @@ private:
     // step under way.
     int fill_and_run(double trial_dmax, bool estimate_error);
     // The total estimate of one trial run, 0 when the run failed; the object is released
-    // again.
+    // again. A run that could not have its memory throws std::bad_alloc instead.
     double trial_total(double trial_dmax);
 
     search_step failed_step_ = search_step::none;

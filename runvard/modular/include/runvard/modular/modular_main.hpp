@@ -9,4 +9,8 @@ namespace runvard::modular {
 // failed search's status (exit_status).
 int runvard_modular_main();
 
+// Writes the message for memory that the run could not have on standard error, the one a
+// search without its memory ends with; gives the exit status for it.
+int report_out_of_memory();
+
 }  // namespace runvard::modular
