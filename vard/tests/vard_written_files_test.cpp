@@ -238,6 +238,19 @@ TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
     EXPECT_TRUE(fs::is_empty(closed));
 }
 
+// A chroot or a minimal container may have no /proc: the records reach their memory file all
+// the same.
+TEST_F(JobRecords, NeedNoProcFolder) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace of its own for a run";
+    const std::string folder = run_folder(configuration({}));
+    test_support::RunSettings settings;
+    settings.without_proc = true;
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(contains(read_file(folder + "vard.out"), real_space_line));
+}
+
 // ---------------------------------------------------------------------------------------------
 // An output file named after the program's own standard output is written through it.
 
