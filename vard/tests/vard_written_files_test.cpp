@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/numerical_helpers.hpp"
 #include "support/configuration.hpp"
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
@@ -344,6 +345,100 @@ TEST_F(VardRun, ALaterJobWritesOverNoFileAnEarlierJobWrote) {
     for (const std::string name : {"one.out", "two.out"}) {
         const std::string output = read_file(folder + name);
         EXPECT_TRUE(contains(output, real_space_line)) << name << ":\n" << output;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A later job writes neither its output file nor its kernel file over a file that an earlier job
+// read; only a kernel file that it read may be written again, as the kernel store.
+
+const std::string read_output_refusal = " The output file must not be a file that the jobs read!\n";
+const std::string read_kernel_refusal = " The kernel file must not be a file that the jobs read!\n";
+
+// A form-factor table of the sphere from 0 to 25.
+std::string sphere_form_factor() {
+    std::string text = "2500 3 0.01\n";
+    char field[20];
+    for (int i = 0; i < 2500; ++i) {
+        const double a = numerics::sphamp(0.01 * i);
+        std::snprintf(field, sizeof field, "%10.3E", 4.1888 * a * a);
+        text += field;
+        if (i % 8 == 7 || i == 2499) text += "\n";
+    }
+    return text;
+}
+
+struct ReadFileCase {
+    std::string name;
+    // The first job reads `file` (made with `contents` unless empty) with these settings and
+    // these console answers after its OUTPUT; the second job answers EXPERT with `expert` (when
+    // the first asked it) and is offered `file` as its output and kernel file.
+    Settings settings;
+    std::string file;
+    std::string contents;
+    std::string first_answers;
+    std::string expert;
+    // What the kernel question answers; empty when the kernel file is taken.
+    std::string kernel_refusal;
+};
+
+TEST_F(VardRun, ALaterJobWritesOverNoFileAnEarlierJobRead) {
+    const std::string expert_file = " Parameter    DISCRP    OSCILL    STABIL    SYSDEV    POSITV    VALCEN\n"
+                                    " Weight        1.000     3.000     3.000     3.000     1.000     1.000\n"
+                                    " Sigma         0.300     0.600     0.120     0.120     0.120     0.120\n"
+                                    " Ideal         0.700     1.100     0.000     1.000     1.000     0.950\n";
+    const std::vector<ReadFileCase> cases = {
+        {"its data file", {}, "data.dat", "", "", "", read_kernel_refusal},
+        {"its expert file", {{"EXPERT", " "}}, "expert.par", expert_file, "expert.par\n", "none\n", read_kernel_refusal},
+        {"its beam-profile file",
+         {{"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}},
+         "beam.dat",
+         "1 1.0\n1.0\n",
+         "",
+         "",
+         read_kernel_refusal},
+        // The second job reads it too, before its kernel question.
+        {"its form-factor file",
+         {{"JOBTYP", "2"}, {"RMIN", "10"}, {"FORFAC", "form.dat"}},
+         "form.dat",
+         sphere_form_factor(),
+         "",
+         "",
+         " The kernel file must not be the expert or form-factor file!\n"},
+        {"its kernel file, made by an earlier run", {{"LKERN", "Yes"}, {"KERNEL", "pre.bin"}}, "pre.bin", "", "", "", ""},
+    };
+    for (const ReadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // OUTPUT is asked in each job.
+        Settings job_settings = c.settings;
+        job_settings.emplace_back("OUTPUT", " ");
+        const std::string folder = run_folder(configuration(job_settings, false));
+        write_file(folder + "other.dat", sphere_data("sphere of radius 45", 45.0));
+        if (!c.contents.empty()) write_file(folder + c.file, c.contents);
+        if (c.file == "pre.bin") {
+            write_file(folder + "vard.cfg", configuration({{"KERNEL", "pre.bin"}}));
+            ASSERT_EQ(run_vard(folder).status, 0);
+            write_file(folder + "vard.cfg", configuration(job_settings, false));
+        }
+        const std::string before = read_file(folder + c.file);
+        // The second job, on another curve with new conditions, names the file as its output,
+        // then as its kernel file.
+        const std::string kernel_answers = c.file + "\n" + (c.kernel_refusal.empty() ? "" : "kern2.bin\n");
+        test_support::RunSettings settings;
+        settings.input_file = answers_file("one.out\n" + c.first_answers + "Y\nother.dat\n" + c.file +
+                                           "\ntwo.out\n\n\n\n" + c.expert + "No\n" + kernel_answers + "N\n");
+        const test_support::ProgramRun run = run_vard(folder, settings);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, read_output_refusal)) << run.out;
+        if (c.kernel_refusal.empty()) {
+            EXPECT_FALSE(contains(run.out, read_kernel_refusal)) << run.out;
+        } else {
+            EXPECT_TRUE(contains(run.out, c.kernel_refusal)) << run.out;
+            EXPECT_EQ(read_file(folder + c.file), before);
+        }
+        for (const std::string name : {"one.out", "two.out"}) {
+            EXPECT_TRUE(contains(read_file(folder + name), real_space_line)) << name;
+        }
     }
 }
 
