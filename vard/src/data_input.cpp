@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine_console.hpp"
+#include "graphics/plot.hpp"
 #include "keyword_answers.hpp"
 #include "keyword_table.hpp"
 #include "numerics/numerical_helpers.hpp"
@@ -45,7 +46,8 @@ bool overwrites_an_input(const std::string& output, const JobState& job) {
 }
 
 // Why OUTPUT cannot name the file, or nothing. Nor may it destroy a file that an earlier job
-// read or a kernel file it wrote.
+// read or a kernel file it wrote, nor the printer output of the plots so far, which the next
+// plot would write over.
 std::string_view output_name_refusal(const std::string& name, const EngineSession& session, const JobState& job) {
     if (overwrites_an_input(name, job)) return " The output file must not be the data file or vard.cfg!";
     if (same_file_as_any(name, session.kernels_written)) {
@@ -53,6 +55,9 @@ std::string_view output_name_refusal(const std::string& name, const EngineSessio
     }
     if (same_file_as_any(name, session.files_read) || same_file_as_any(name, session.kernels_read)) {
         return " The output file must not be a file that the jobs read!";
+    }
+    if (same_file_or_place_as_any(name, graphics::printer_outputs_written())) {
+        return " The output file must not be the printer output file of the plots!";
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "data_input.hpp"
 #include "engine.hpp"
 #include "expert_parameters.hpp"
+#include "graphics/plot.hpp"
 #include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "util/channels.hpp"
@@ -76,6 +77,8 @@ int run_jobs() {
     files_read.insert(files_read.end(), session.kernels_read.begin(), session.kernels_read.end());
     std::vector<std::string> files_written = session.outputs_written;
     files_written.insert(files_written.end(), session.kernels_written.begin(), session.kernels_written.end());
+    const std::vector<std::string>& printer_outputs = graphics::printer_outputs_written();
+    files_written.insert(files_written.end(), printer_outputs.begin(), printer_outputs.end());
     save_expert_parameters(session.expert, session.output_name, files_read, files_written);
     // Every job wrote its output file whole at its end; the console holds the rest of the
     // results: a write that failed on the way, kept in the buffers until now, is a failure of

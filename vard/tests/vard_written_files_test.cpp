@@ -328,6 +328,53 @@ TEST_F(SavedExpertParameters, AreNotWrittenOverTheOutputFileOfAnEarlierJob) {
     }
 }
 
+// The printer output of the plots, which gnuplot itself writes (the real gnuplot, without a
+// display: its screen plot fails, its printer output does not).
+const std::string printer_output = "gnu-capture";
+const std::string postscript_start = "%!PS-Adobe";
+
+TEST_F(SavedExpertParameters, AndLaterJobsAreNotWrittenOverThePrinterOutputOfThePlots) {
+    // Every job plots its results and waits in the results menu. OUTPUT is asked in each job.
+    const std::string folder = run_folder(configuration({{"ALPHA", "0"}, {"PLORES", "Yes"}, {"OUTPUT", " "}}, false));
+    // The printer output left by an earlier run, and another name of it.
+    write_file(folder + printer_output, "an earlier plot\n");
+    fs::create_hard_link(folder + printer_output, folder + "plots.ps");
+    const std::vector<std::string> names = {printer_output, "./" + printer_output, "plots.ps"};
+    // The second job, with new conditions, is offered each name as its output and kernel file.
+    std::string second_job = "Y\ndata.dat\n";
+    for (const std::string& name : names) second_job += name + "\n";
+    second_job += "two.out\n\n\n\nNo\n";
+    for (const std::string& name : names) second_job += name + "\n";
+    second_job += "kern2.bin\n\nN\n";
+    std::string save = "";
+    for (const std::string& name : names) save += name + "\n";
+    const std::string input = answers_file("one.out\n" + changed_parameters + second_job + save + "saved.par\n");
+
+    const testing_support::ProgramRun run = testing_support::run_program(VARD_PROGRAM, folder, input);
+    ASSERT_EQ(run.exit_status, 0) << run.console << run.errors;
+    const struct {
+        std::string refusal;
+        std::string after;  // the console line before the refusals
+    } refusals[] = {
+        {" The output file must not be the printer output file of the plots!\n", "Next data set"},
+        {" The kernel file must not be the printer output file of the plots!\n", "Kernel-storage file name"},
+        {written_refusal, "File name to save expert parameters"},
+    };
+    for (const auto& r : refusals) {
+        std::size_t at = run.console.find(r.after);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            at = run.console.find(r.refusal, at);
+            ASSERT_NE(at, std::string::npos) << r.refusal << "for " << names[k] << ":\n" << run.console;
+            at += r.refusal.size();
+        }
+    }
+    EXPECT_TRUE(read_file(folder + printer_output).starts_with(postscript_start));
+    EXPECT_TRUE(contains(read_file(folder + "saved.par"), saved_weights)) << read_file(folder + "saved.par");
+    for (const std::string name : {"one.out", "two.out"}) {
+        EXPECT_TRUE(contains(read_file(folder + name), real_space_line)) << name;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // A later job writes no kernel file over an earlier job's output file, nor its output file over
 // an earlier job's kernel file.
