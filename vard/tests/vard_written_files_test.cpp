@@ -328,6 +328,23 @@ TEST_F(SavedExpertParameters, AreNotWrittenOverTheOutputFileOfAnEarlierJob) {
     }
 }
 
+TEST_F(SavedExpertParameters, NameAFileThatCannotBeWrittenWithItsCauseAndAskAgain) {
+    const std::string folder = run_folder(configuration({{"ALPHA", "0"}}));
+    fs::create_directory(folder + "afolder");
+    const std::vector<std::string> unwritable = {"nodir/exp.txt", "afolder"};
+    std::string answers = changed_parameters;
+    for (const std::string& name : unwritable) answers += name + "\n";
+    test_support::RunSettings settings;
+    settings.input_file = answers_file(answers + "saved.par\n");
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& name : unwritable) {
+        EXPECT_TRUE(contains(run.out, " The expert file \"" + name + "\" cannot be written: ")) << name << run.out;
+    }
+    EXPECT_TRUE(contains(read_file(folder + "saved.par"), saved_weights)) << read_file(folder + "saved.par");
+    EXPECT_TRUE(fs::is_empty(folder + "afolder"));
+}
+
 // The printer output of the plots, which gnuplot itself writes (the real gnuplot, without a
 // display: its screen plot fails, its printer output does not).
 const std::string printer_output = "gnu-capture";
