@@ -1,5 +1,8 @@
 #include "util/channels.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <map>
@@ -93,6 +96,23 @@ int open_channel(int channel, const std::string& path, OpenMode mode) {
         if (!opened.own) return error_code();
     }
     open_files().emplace(channel, std::move(opened));
+    return 0;
+}
+
+int open_channel_on_descriptor(int channel, int descriptor) {
+    if (channel < 0) return EINVAL;
+    if (is_console(channel)) return EBUSY;
+    close_channel(channel);
+    errno = 0;
+    const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+    if (duplicate < 0) return error_code();
+    OwnedStream stream(::fdopen(duplicate, fopen_mode(OpenMode::append)));
+    if (!stream) {
+        const int code = error_code();
+        ::close(duplicate);
+        return code;
+    }
+    open_files().emplace(channel, OpenFile{std::move(stream), nullptr, OpenMode::append});
     return 0;
 }
 

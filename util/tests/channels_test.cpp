@@ -1,5 +1,6 @@
 #include "util/channels.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -142,6 +143,50 @@ TEST_F(ChannelFile, TrailingBlanksOfTheNameAreIgnored) {
     create("x\n");
     ASSERT_EQ(util::open_channel(channel, path() + "    ", util::OpenMode::read), 0);
     EXPECT_EQ(util::read_line(channel), "x");
+}
+
+// A file that has no name to open it by, such as a memory file, reaches a channel through the
+// descriptor its owner holds; the records go after its end, also after it was cut shorter.
+TEST_F(ChannelFile, DescriptorOfTheCallerTakesRecordsAfterTheEnd) {
+    create("held\n");
+    const int descriptor = ::open(path().c_str(), O_RDWR);
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(util::open_channel_on_descriptor(channel, descriptor), 0);
+    EXPECT_EQ(util::write_record(channel, "(A)", {std::string_view("first")}), 0);
+    EXPECT_EQ(util::flush_channel(channel), 0);
+    EXPECT_EQ(bytes(), "held\nfirst\n");
+    ASSERT_EQ(::ftruncate(descriptor, 5), 0);
+    EXPECT_EQ(util::write_record(channel, "(A)", {std::string_view("second")}), 0);
+    util::close_channel(channel);
+    EXPECT_EQ(bytes(), "held\nsecond\n");
+    // The caller's descriptor stays open.
+    char first = 0;
+    EXPECT_EQ(::pread(descriptor, &first, 1, 0), 1);
+    EXPECT_EQ(first, 'h');
+    ::close(descriptor);
+}
+
+TEST_F(ChannelFile, DescriptorsThatCannotTakeRecords) {
+    create("x\n");
+    const int read_only = ::open(path().c_str(), O_RDONLY);
+    ASSERT_GE(read_only, 0);
+    const struct {
+        const char* name;
+        int channel;
+        int descriptor;
+    } cases[] = {
+        {"no descriptor", channel, -1},
+        {"a descriptor open for reading only", channel, read_only},
+        {"a console channel", util::console_output, read_only},
+        {"no channel", -1, read_only},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NE(util::open_channel_on_descriptor(c.channel, c.descriptor), 0);
+        EXPECT_FALSE(util::channel_is_open(channel));
+    }
+    ::close(read_only);
+    EXPECT_EQ(bytes(), "x\n");
 }
 
 TEST(FileName, OnlyBlanksArePadding) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine_console.hpp"
+#include "graphics/plot.hpp"
 #include "keyword_answers.hpp"
 #include "keyword_table.hpp"
 #include "numerics/numerical_helpers.hpp"
@@ -44,18 +45,30 @@ bool overwrites_an_input(const std::string& output, const JobState& job) {
     return same_file(output, util::file_name(job.input1)) || names_configuration_file(output);
 }
 
+// Why OUTPUT cannot name the file, or nothing. Nor may it destroy a file that an earlier job
+// read or a kernel file it wrote, nor the printer output of the plots so far, which the next
+// plot would write over.
+std::string_view output_name_refusal(const std::string& name, const EngineSession& session, const JobState& job) {
+    if (overwrites_an_input(name, job)) return " The output file must not be the data file or vard.cfg!";
+    if (same_file_as_any(name, session.kernels_written)) {
+        return " The output file must not be a kernel file that the jobs wrote!";
+    }
+    if (same_file_as_any(name, session.files_read) || same_file_as_any(name, session.kernels_read)) {
+        return " The output file must not be a file that the jobs read!";
+    }
+    if (same_file_or_place_as_any(name, graphics::printer_outputs_written())) {
+        return " The output file must not be the printer output file of the plots!";
+    }
+    return {};
+}
+
 // The output file's name; nothing is written there before the job ends.
 std::string ask_output_file(const EngineSession& session, const JobState& job) {
     int flag = 0;
     for (;;) {
         std::string name(util::significant_part(ctable("OUTPUT", flag)));
-        if (overwrites_an_input(name, job)) {
-            detail::console_record("(A)", {" The output file must not be the data file or vard.cfg!"});
-            flag = 1;
-            continue;
-        }
-        if (same_file_as_any(name, session.kernels_written)) {
-            detail::console_record("(A)", {" The output file must not be a kernel file that the jobs wrote!"});
+        if (const std::string_view refusal = output_name_refusal(name, session, job); !refusal.empty()) {
+            detail::console_record("(A)", {refusal});
             flag = 1;
             continue;
         }

@@ -6,6 +6,7 @@
 
 #include "expert_parameters.hpp"
 #include "keyword_table.hpp"
+#include "unwritable_file.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
 #include "vard/platform/file_identity.hpp"
@@ -55,6 +56,8 @@ int write_row(int channel, std::string_view label, const CriteriaRow& row) {
     for (const double value : row) values.emplace_back(value);
     return util::write_record(channel, values_format, values);
 }
+
+void write_refusal(std::string_view line) { util::write_record(util::console_output, "(A)", {line}); }
 
 bool keeps_parameters(std::string_view answer) {
     return answer.empty() || answer.front() == ' ' || answer.substr(0, 4) == "none";
@@ -120,19 +123,18 @@ void save_expert_parameters(ExpertParameters& expert, const std::string& output_
             util::write_list(util::console_output,
                              {" Answer longer than " + std::to_string(answer_length) + " characters: not taken, please repeat"});
         } else if (same_file(name, output_name) || names_configuration_file(name)) {
-            util::write_record(util::console_output, "(A)",
-                               {" The expert file must not be the output file or vard.cfg!"});
+            write_refusal(" The expert file must not be the output file or vard.cfg!");
         } else if (same_file_as_any(name, files_read)) {
-            util::write_record(util::console_output, "(A)", {" The expert file must not be a file that the jobs read!"});
+            write_refusal(" The expert file must not be a file that the jobs read!");
         } else if (same_file_as_any(name, files_written)) {
-            util::write_record(util::console_output, "(A)",
-                               {" The expert file must not be a file that the jobs wrote!"});
+            write_refusal(" The expert file must not be a file that the jobs wrote!");
+        } else if (const int code = util::open_channel(side_file_channel, name, util::OpenMode::replace); code != 0) {
+            // Opened as a new file that takes the old one's place only when complete.
+            util::write_record(util::console_output, "(1X,A)", {unwritable_file_cause("expert", name, code)});
         } else {
             break;
         }
     }
-    // Written as a new file that takes the old one's place only when complete.
-    if (util::open_channel(side_file_channel, name, util::OpenMode::replace) != 0) return;
     util::require_record(write_expert_file(side_file_channel, expert));
     if (const int code = util::commit_channel(side_file_channel); code != 0) {
         util::stop_on_record_error("Cannot write the expert-parameter file " + name + ": " + std::strerror(code));

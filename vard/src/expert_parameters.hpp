@@ -49,11 +49,11 @@ std::string ask_expert_file(ExpertParameters& expert, const std::string& output_
 
 // The end of the program: only when a parameter was changed in the results menu (the flag is
 // cleared), asks on the console for a file name and writes the expert-parameter file there,
-// whole or not at all. A blank answer, or a file that cannot be opened, saves nothing. A name
-// longer than an answer holds, or one that leads to the output file `output_name`, to vard.cfg,
-// to one of the `files_read` or of the `files_written` by the jobs, is asked for again; a file
-// that cannot be completely written ends the program (exit status 2) and leaves the earlier file
-// as it was.
+// whole or not at all. A blank answer saves nothing. A name longer than an answer holds, one
+// that leads to the output file `output_name`, to vard.cfg, to one of the `files_read` or of the
+// `files_written` by the run, or a file that cannot be written (named with its cause), is asked
+// for again; a file that cannot be completely written ends the program (exit status 2) and
+// leaves the earlier file as it was.
 void save_expert_parameters(ExpertParameters& expert, const std::string& output_name,
                             const std::vector<std::string>& files_read, const std::vector<std::string>& files_written);
 

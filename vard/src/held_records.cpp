@@ -24,10 +24,9 @@ int HeldRecords::hold(int channel) {
     const int descriptor = ::memfd_create("vard-output-records", MFD_CLOEXEC);
     if (descriptor < 0) return error_code();
     memory_ = std::make_unique<FileDescriptor>(descriptor);
-    // The channel opens the memory file through the process's own descriptor folder. Appended,
-    // every record goes to the end of what is held, also after a drop.
-    const int status =
-        util::open_channel(channel, "/proc/self/fd/" + std::to_string(descriptor), util::OpenMode::append);
+    // The channel writes through the descriptor itself, which needs no /proc. Appended, every
+    // record goes to the end of what is held, also after a drop.
+    const int status = util::open_channel_on_descriptor(channel, descriptor);
     if (status != 0) memory_.reset();
     return status;
 }

@@ -5,6 +5,7 @@
 #include "data_input.hpp"
 #include "engine.hpp"
 #include "expert_parameters.hpp"
+#include "graphics/plot.hpp"
 #include "job_failure.hpp"
 #include "keyword_table.hpp"
 #include "util/channels.hpp"
@@ -55,7 +56,7 @@ void remember_job_files(EngineSession& session, const JobState& job) {
     session.files_read.push_back(util::file_name(job.input1));
     if (job.runs == 2) session.files_read.push_back(util::file_name(job.input2));
     const bool kernel_read = job.problem.kernel_source == KernelSource::read;
-    if (kernel_read) session.files_read.push_back(job.kernel_file);
+    if (kernel_read) session.kernels_read.push_back(job.kernel_file);
     session.files_read.insert(session.files_read.end(), job.side_files.begin(), job.side_files.end());
     session.outputs_written.push_back(job.output);
     if (!kernel_read && !job.kernel_file.empty()) session.kernels_written.push_back(job.kernel_file);
@@ -74,9 +75,13 @@ int run_jobs() {
         if (next_job == 'N') break;
         prepare_next_job(job, next_job);
     }
+    std::vector<std::string> files_read = session.files_read;
+    files_read.insert(files_read.end(), session.kernels_read.begin(), session.kernels_read.end());
     std::vector<std::string> files_written = session.outputs_written;
     files_written.insert(files_written.end(), session.kernels_written.begin(), session.kernels_written.end());
-    save_expert_parameters(session.expert, session.output_name, session.files_read, files_written);
+    const std::vector<std::string>& printer_outputs = graphics::printer_outputs_written();
+    files_written.insert(files_written.end(), printer_outputs.begin(), printer_outputs.end());
+    save_expert_parameters(session.expert, session.output_name, files_read, files_written);
     // Every job wrote its output file whole at its end; the console holds the rest of the
     // results: a write that failed on the way, kept in the buffers until now, is a failure of
     // the run.

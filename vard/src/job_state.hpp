@@ -77,10 +77,13 @@ struct EngineSession {
     numerics::BasisFunctionTable form;
     // The criteria parameters and their names, kept from job to job.
     ExpertParameters expert;
-    // The data, kernel and side files the jobs have read, and the output and kernel files they
-    // have written: the file that saves changed expert parameters at the end must not be one,
-    // and no later job writes a kernel file over an output file or an output file over a kernel.
+    // The files the jobs have read: data and side files (files_read) and kernel files
+    // (kernels_read); and the output and kernel files they have written. A later job writes
+    // its output file over none of them, and its kernel file over none but a kernel file (the
+    // kernel store is rewritten job after job); the file that saves changed expert parameters
+    // at the end is none of them.
     std::vector<std::string> files_read;
+    std::vector<std::string> kernels_read;
     std::vector<std::string> outputs_written;
     std::vector<std::string> kernels_written;
 };

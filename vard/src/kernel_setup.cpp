@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine_console.hpp"
+#include "graphics/plot.hpp"
 #include "job_failure.hpp"
 #include "kernel_compute.hpp"
 #include "kernel_file.hpp"
@@ -77,8 +78,10 @@ bool overwrites_a_job_file(const std::string& path, const JobState& job) {
 }
 
 // Why KERNEL cannot name the file, or nothing: a kernel to be written must not overwrite a file
-// the job reads or writes, nor the output file of an earlier job; one to be read must not be
-// the output file.
+// the job reads or writes, nor the output file of an earlier job, a data or side file that an
+// earlier job read (a kernel file it read may be rewritten), nor the printer output of the
+// plots so far, which the next plot would write over; one to be read must not be the output
+// file.
 std::string_view kernel_name_refusal(const std::string& name, const EngineSession& session, const JobState& job,
                                      bool reading) {
     const std::string path = util::file_name(name);
@@ -87,6 +90,10 @@ std::string_view kernel_name_refusal(const std::string& name, const EngineSessio
         return " The kernel file must not be a data, output or configuration file!";
     }
     if (same_file_as_any(path, job.side_files)) return " The kernel file must not be the expert or form-factor file!";
+    if (same_file_as_any(path, session.files_read)) return " The kernel file must not be a file that the jobs read!";
+    if (same_file_or_place_as_any(path, graphics::printer_outputs_written())) {
+        return " The kernel file must not be the printer output file of the plots!";
+    }
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "expert_parameters.hpp"
 #include "support/console.hpp"
 #include "support/loaded_table.hpp"
+#include "unwritable_file.hpp"
 #include "util/channels.hpp"
 
 // The expert-parameter file: its exact layout, reading it back, the EXPERT question of a job
@@ -188,10 +189,11 @@ TEST_F(ExpertDialogueDeathTest, SaveOnlyAfterAChange) {
     EXPECT_EQ(read_back(directory_ + "saved.exp"), builtin_file);
 }
 
-TEST_F(ExpertDialogueDeathTest, BlankAnswerOrUnwritableFileSavesNothing) {
+TEST_F(ExpertDialogueDeathTest, BlankAnswerSavesNothingAndAFileThatCannotBeWrittenIsAskedForAgain) {
     const std::string prompt = " File name to save expert parameters           [none] : ";
+    const std::string unwritable = "no/such/folder/x.exp";
     expect_console(
-        " saved.exp\nno/such/folder/x.exp\n",
+        " saved.exp\n" + unwritable + "\n\n",
         [] {
             for (int k = 0; k < 2; ++k) {
                 ExpertParameters expert;
@@ -199,7 +201,7 @@ TEST_F(ExpertDialogueDeathTest, BlankAnswerOrUnwritableFileSavesNothing) {
                 save_expert_parameters(expert, "", {}, {});
             }
         },
-        prompt + prompt);
+        prompt + prompt + " " + unwritable_file_cause("expert", unwritable) + "\n" + prompt);
     EXPECT_EQ(read_back(directory_ + "saved.exp"), "");
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numerics/numerical_helpers.hpp"
 #include "support/configuration.hpp"
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
@@ -319,6 +320,28 @@ TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
     EXPECT_TRUE(fs::is_empty(closed));
 }
 
+// The address sanitizer's runtime reads its options and looks for leaks through /proc: a program
+// built with it cannot run without /proc.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool needs_proc_folder = true;
+#else
+constexpr bool needs_proc_folder = false;
+#endif
+
+// A chroot or a minimal container may have no /proc: the records reach their memory file all
+// the same.
+TEST_F(JobRecords, NeedNoProcFolder) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace of its own for a run";
+    if (needs_proc_folder) GTEST_SKIP() << "the sanitizers' runtime needs /proc";
+    const std::string folder = run_folder(configuration({}));
+    test_support::RunSettings settings;
+    settings.without_proc = true;
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(contains(read_file(folder + "vard.out"), real_space_line));
+}
+
 // ---------------------------------------------------------------------------------------------
 // An output file named after the program's own standard output is written through it.
 
@@ -395,6 +418,70 @@ TEST_F(SavedExpertParameters, AreNotWrittenOverTheOutputFileOfAnEarlierJob) {
     }
 }
 
+TEST_F(SavedExpertParameters, NameAFileThatCannotBeWrittenWithItsCauseAndAskAgain) {
+    const std::string folder = run_folder(configuration({{"ALPHA", "0"}}));
+    fs::create_directory(folder + "afolder");
+    const std::vector<std::string> unwritable = {"nodir/exp.txt", "afolder"};
+    std::string answers = changed_parameters;
+    for (const std::string& name : unwritable) answers += name + "\n";
+    test_support::RunSettings settings;
+    settings.input_file = answers_file(answers + "saved.par\n");
+    const test_support::ProgramRun run = run_vard(folder, settings);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const std::string& name : unwritable) {
+        EXPECT_TRUE(contains(run.out, " The expert file \"" + name + "\" cannot be written: ")) << name << run.out;
+    }
+    EXPECT_TRUE(contains(read_file(folder + "saved.par"), saved_weights)) << read_file(folder + "saved.par");
+    EXPECT_TRUE(fs::is_empty(folder + "afolder"));
+}
+
+// The printer output of the plots, which gnuplot itself writes (the real gnuplot, without a
+// display: its screen plot fails, its printer output does not).
+const std::string printer_output = "gnu-capture";
+const std::string postscript_start = "%!PS-Adobe";
+
+TEST_F(SavedExpertParameters, AndLaterJobsAreNotWrittenOverThePrinterOutputOfThePlots) {
+    // Every job plots its results and waits in the results menu. OUTPUT is asked in each job.
+    const std::string folder = run_folder(configuration({{"ALPHA", "0"}, {"PLORES", "Yes"}, {"OUTPUT", " "}}, false));
+    // The printer output left by an earlier run, and another name of it.
+    write_file(folder + printer_output, "an earlier plot\n");
+    fs::create_hard_link(folder + printer_output, folder + "plots.ps");
+    const std::vector<std::string> names = {printer_output, "./" + printer_output, "plots.ps"};
+    // The second job, with new conditions, is offered each name as its output and kernel file.
+    std::string second_job = "Y\ndata.dat\n";
+    for (const std::string& name : names) second_job += name + "\n";
+    second_job += "two.out\n\n\n\nNo\n";
+    for (const std::string& name : names) second_job += name + "\n";
+    second_job += "kern2.bin\n\nN\n";
+    std::string save = "";
+    for (const std::string& name : names) save += name + "\n";
+    const std::string input = answers_file("one.out\n" + changed_parameters + second_job + save + "saved.par\n");
+
+    const testing_support::ProgramRun run = testing_support::run_program(VARD_PROGRAM, folder, input);
+    ASSERT_EQ(run.exit_status, 0) << run.console << run.errors;
+    const struct {
+        std::string refusal;
+        std::string after;  // the console line before the refusals
+    } refusals[] = {
+        {" The output file must not be the printer output file of the plots!\n", "Next data set"},
+        {" The kernel file must not be the printer output file of the plots!\n", "Kernel-storage file name"},
+        {written_refusal, "File name to save expert parameters"},
+    };
+    for (const auto& r : refusals) {
+        std::size_t at = run.console.find(r.after);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            at = run.console.find(r.refusal, at);
+            ASSERT_NE(at, std::string::npos) << r.refusal << "for " << names[k] << ":\n" << run.console;
+            at += r.refusal.size();
+        }
+    }
+    EXPECT_TRUE(read_file(folder + printer_output).starts_with(postscript_start));
+    EXPECT_TRUE(contains(read_file(folder + "saved.par"), saved_weights)) << read_file(folder + "saved.par");
+    for (const std::string name : {"one.out", "two.out"}) {
+        EXPECT_TRUE(contains(read_file(folder + name), real_space_line)) << name;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // A later job writes no kernel file over an earlier job's output file, nor its output file over
 // an earlier job's kernel file.
@@ -412,6 +499,100 @@ TEST_F(VardRun, ALaterJobWritesOverNoFileAnEarlierJobWrote) {
     for (const std::string name : {"one.out", "two.out"}) {
         const std::string output = read_file(folder + name);
         EXPECT_TRUE(contains(output, real_space_line)) << name << ":\n" << output;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A later job writes neither its output file nor its kernel file over a file that an earlier job
+// read; only a kernel file that it read may be written again, as the kernel store.
+
+const std::string read_output_refusal = " The output file must not be a file that the jobs read!\n";
+const std::string read_kernel_refusal = " The kernel file must not be a file that the jobs read!\n";
+
+// A form-factor table of the sphere from 0 to 25.
+std::string sphere_form_factor() {
+    std::string text = "2500 3 0.01\n";
+    char field[20];
+    for (int i = 0; i < 2500; ++i) {
+        const double a = numerics::sphamp(0.01 * i);
+        std::snprintf(field, sizeof field, "%10.3E", 4.1888 * a * a);
+        text += field;
+        if (i % 8 == 7 || i == 2499) text += "\n";
+    }
+    return text;
+}
+
+struct ReadFileCase {
+    std::string name;
+    // The first job reads `file` (made with `contents` unless empty) with these settings and
+    // these console answers after its OUTPUT; the second job answers EXPERT with `expert` (when
+    // the first asked it) and is offered `file` as its output and kernel file.
+    Settings settings;
+    std::string file;
+    std::string contents;
+    std::string first_answers;
+    std::string expert;
+    // What the kernel question answers; empty when the kernel file is taken.
+    std::string kernel_refusal;
+};
+
+TEST_F(VardRun, ALaterJobWritesOverNoFileAnEarlierJobRead) {
+    const std::string expert_file = " Parameter    DISCRP    OSCILL    STABIL    SYSDEV    POSITV    VALCEN\n"
+                                    " Weight        1.000     3.000     3.000     3.000     1.000     1.000\n"
+                                    " Sigma         0.300     0.600     0.120     0.120     0.120     0.120\n"
+                                    " Ideal         0.700     1.100     0.000     1.000     1.000     0.950\n";
+    const std::vector<ReadFileCase> cases = {
+        {"its data file", {}, "data.dat", "", "", "", read_kernel_refusal},
+        {"its expert file", {{"EXPERT", " "}}, "expert.par", expert_file, "expert.par\n", "none\n", read_kernel_refusal},
+        {"its beam-profile file",
+         {{"IDET", "2"}, {"FWHM1", "0"}, {"SPOT1", "beam.dat"}},
+         "beam.dat",
+         "1 1.0\n1.0\n",
+         "",
+         "",
+         read_kernel_refusal},
+        // The second job reads it too, before its kernel question.
+        {"its form-factor file",
+         {{"JOBTYP", "2"}, {"RMIN", "10"}, {"FORFAC", "form.dat"}},
+         "form.dat",
+         sphere_form_factor(),
+         "",
+         "",
+         " The kernel file must not be the expert or form-factor file!\n"},
+        {"its kernel file, made by an earlier run", {{"LKERN", "Yes"}, {"KERNEL", "pre.bin"}}, "pre.bin", "", "", "", ""},
+    };
+    for (const ReadFileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // OUTPUT is asked in each job.
+        Settings job_settings = c.settings;
+        job_settings.emplace_back("OUTPUT", " ");
+        const std::string folder = run_folder(configuration(job_settings, false));
+        write_file(folder + "other.dat", sphere_data("sphere of radius 45", 45.0));
+        if (!c.contents.empty()) write_file(folder + c.file, c.contents);
+        if (c.file == "pre.bin") {
+            write_file(folder + "vard.cfg", configuration({{"KERNEL", "pre.bin"}}));
+            ASSERT_EQ(run_vard(folder).status, 0);
+            write_file(folder + "vard.cfg", configuration(job_settings, false));
+        }
+        const std::string before = read_file(folder + c.file);
+        // The second job, on another curve with new conditions, names the file as its output,
+        // then as its kernel file.
+        const std::string kernel_answers = c.file + "\n" + (c.kernel_refusal.empty() ? "" : "kern2.bin\n");
+        test_support::RunSettings settings;
+        settings.input_file = answers_file("one.out\n" + c.first_answers + "Y\nother.dat\n" + c.file +
+                                           "\ntwo.out\n\n\n\n" + c.expert + "No\n" + kernel_answers + "N\n");
+        const test_support::ProgramRun run = run_vard(folder, settings);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(contains(run.out, read_output_refusal)) << run.out;
+        if (c.kernel_refusal.empty()) {
+            EXPECT_FALSE(contains(run.out, read_kernel_refusal)) << run.out;
+        } else {
+            EXPECT_TRUE(contains(run.out, c.kernel_refusal)) << run.out;
+            EXPECT_EQ(read_file(folder + c.file), before);
+        }
+        for (const std::string name : {"one.out", "two.out"}) {
+            EXPECT_TRUE(contains(read_file(folder + name), real_space_line)) << name;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -14,6 +15,16 @@ namespace graphics {
 namespace {
 
 vard::ChildInput gnuplot_input = vard::ChildInput::terminal_or_null;
+
+std::vector<std::string>& printer_outputs() {
+    static std::vector<std::string> outputs;
+    return outputs;
+}
+
+void note_printer_output(std::string_view name) {
+    std::vector<std::string>& outputs = printer_outputs();
+    if (std::find(outputs.begin(), outputs.end(), name) == outputs.end()) outputs.emplace_back(name);
+}
 
 constexpr std::string_view gnuplot_error =
     " ERROR running Gnuplot. Please check that you are using the appropriate version of Gnuplot - 4.2 or later.";
@@ -47,6 +58,8 @@ bool printer_output_ready() {
 
 void set_gnuplot_input(vard::ChildInput input) { gnuplot_input = input; }
 
+const std::vector<std::string>& printer_outputs_written() { return printer_outputs(); }
+
 void endgr() {
     util::fill_system_information();
     const SystemPlotting system = system_plotting(util::system_information().operating_system);
@@ -56,7 +69,10 @@ void endgr() {
         complete_scripts();
         std::vector<std::string> command = {std::string(system.gnuplot_program), std::string(screen_script)};
         // Without its output file the printer script is left out; the screen still shows the plot.
-        if (printer_output_ready()) command.emplace_back(printer_script);
+        if (printer_output_ready()) {
+            command.emplace_back(printer_script);
+            note_printer_output(capture_file);
+        }
         if (vard::run_command(command, gnuplot_input) != 0) report(gnuplot_error);
     }
     discard_plot();

@@ -107,6 +107,29 @@ TEST(EndPlot, MissingGnuplotIsReported) {
     EXPECT_TRUE(plot_file_names().empty());
 }
 
+// A plot tells its printer output once gnuplot has been run on the printer script.
+TEST(EndPlot, TellsThePrinterOutputOnceGnuplotWasRunToWriteIt) {
+    {
+        const PlotSandbox sandbox;
+        const Lines before = printer_outputs_written();
+        // No curve: gnuplot does not run.
+        opengr("", "");
+        grshow(0);
+        endgr();
+        EXPECT_EQ(printer_outputs_written(), before);
+        // A link at the name: gnuplot runs the screen script only.
+        fs::create_symlink("elsewhere", "gnu-capture");
+        testing::internal::CaptureStdout();
+        draw_small_plot();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printer_outputs_written(), before);
+    }
+    const PlotSandbox sandbox;
+    draw_small_plot();
+    draw_small_plot();
+    EXPECT_EQ(printer_outputs_written(), Lines{"gnu-capture"});
+}
+
 TEST(EndPlot, PlotWithoutCurvesDrawsNothing) {
     const PlotSandbox sandbox;
     testing::internal::CaptureStdout();

@@ -31,6 +31,11 @@ bool same_file_as_any(const std::string& name, std::span<const std::string> othe
     return std::any_of(others.begin(), others.end(), [&name](const std::string& other) { return same_file(name, other); });
 }
 
+bool same_file_or_place_as_any(const std::string& name, std::span<const std::string> others) {
+    return std::any_of(others.begin(), others.end(),
+                       [&name](const std::string& other) { return same_file_or_place(name, other); });
+}
+
 std::optional<FileVersion> file_version(const std::string& name) {
     struct stat status {};
     if (::stat(name.c_str(), &status) != 0) return std::nullopt;

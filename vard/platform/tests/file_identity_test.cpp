@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "test_support/program_run.hpp"
 
@@ -67,6 +68,17 @@ TEST(SameFileOrPlace, NamesTheSameFileBeforeItIsMade) {
     for (const auto& c : cases) {
         EXPECT_EQ(same_file_or_place(c.first, c.second), c.same) << c.first << " | " << c.second;
     }
+}
+
+TEST(SameFileOrPlace, AsAnyOfSeveralNames) {
+    const test_support::TempFolder folder("vard_platform_places");
+    const std::string data = folder.file("data.dat");
+    std::ofstream(data) << "1 2 3\n";
+    const std::vector<std::string> others = {folder.file("plot.ps"), folder.path() + "/./data.dat"};
+    EXPECT_TRUE(same_file_or_place_as_any(data, others));
+    EXPECT_TRUE(same_file_or_place_as_any(folder.file("plot.ps"), others));
+    EXPECT_FALSE(same_file_or_place_as_any(folder.file("new.out"), others));
+    EXPECT_FALSE(same_file_or_place_as_any(data, {}));
 }
 
 TEST(NamesNoOutput, FirstThreeCharactersNul) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "vard/platform/command.hpp"
 
@@ -62,6 +64,11 @@ void grshow(int unused);
 // failure of gnuplot (it cannot start, or ends with a nonzero status) is reported on the
 // console. A plot without any curve draws nothing.
 void endgr();
+
+// The printer output files that the plots so far have had gnuplot write (each plot whose
+// printer script gnuplot was run on), each named once, as the plot layer names them: a program
+// must not write a file of its own there, which the next plot would write over.
+const std::vector<std::string>& printer_outputs_written();
 
 // What gnuplot reads as its standard input, where its closing pause waits for the user.
 // The default, terminal_or_null, never lets gnuplot read answers piped into this program.

@@ -20,6 +20,8 @@ bool same_file(const std::string& first, const std::string& second);
 bool same_file_or_place(const std::string& first, const std::string& second);
 // True when the name leads to the same file as one of the others.
 bool same_file_as_any(const std::string& name, std::span<const std::string> others);
+// True when same_file_or_place() holds for the name and one of the others.
+bool same_file_or_place_as_any(const std::string& name, std::span<const std::string> others);
 
 // What tells one state of a file from another without reading it: its device and inode, its
 // size and the time of its last modification (to the nanosecond).
