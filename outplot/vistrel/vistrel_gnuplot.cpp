@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "util/file_descriptor.hpp"
 #include "vard/platform/posix_handles.hpp"
 #include "vistrel_plot.hpp"
 
@@ -30,8 +31,8 @@ bool write_all(int fd, const std::string& text) {
 int run_gnuplot(const std::string& script) {
     int ends[2];
     if (::pipe(ends) != 0) return -1;
-    vard::FileDescriptor read_end(ends[0]);
-    vard::FileDescriptor write_end(ends[1]);
+    util::FileDescriptor read_end(ends[0]);
+    util::FileDescriptor write_end(ends[1]);
 
     vard::SpawnFileActions actions;
     posix_spawn_file_actions_adddup2(actions.get(), read_end.get(), STDIN_FILENO);

@@ -1,5 +1,7 @@
 #include "test_support/result_places.hpp"
 
+#include "test_support/file_permissions.hpp"
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -36,6 +38,15 @@ std::string earlier_result() {
     std::string text;
     for (int line = 1; line <= 200; ++line) text += "line " + std::to_string(line) + " of the result of an earlier run\n";
     return text;
+}
+
+RunSettings in_place_under_a_limit(const std::string& folder, const std::string& file, long limit) {
+    write_file(file, earlier_result());
+    open_to_everyone(file);
+    close_to_new_files(folder);
+    RunSettings settings = unprivileged();
+    settings.file_size_limit = limit;
+    return settings;
 }
 
 BoundFile::BoundFile(const std::string& target, const std::string& contents) : host_("bound_file"), target_(target) {

@@ -16,9 +16,7 @@ namespace {
 using namespace tolmar_test;
 
 TEST(MemoryBound, AFileWhoseAnalysisHasNoMemoryEndsTheRun) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any bound that shows the fault";
-#endif
+    if (test_support::sanitized_build) GTEST_SKIP() << "the address sanitizer reserves more address space than any bound that shows the fault";
     TempFolder folder;
     // Spheres of radius 40 in 300 and in 10000 points: measured in KiB as ulimit -v takes them,
     // the small one is analysed from about 6000 on, the large one from about 17400 on.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "program_support.hpp"
-#include "test_support/file_permissions.hpp"
 #include "test_support/result_places.hpp"
 #include "two_spheres.hpp"
 
@@ -26,11 +25,8 @@ class ResultFilePlaces : public TwoSphereFiles {};
 // In a folder that takes no new file the table is written in place. Shorter than the earlier
 // file but longer than the limit, it is refused before a byte of the file changes.
 TEST_F(ResultFilePlaces, BeyondAFileSizeLimitTheEarlierFileStaysAndTheCauseIsNamed) {
-    write_file(folder.file("res.txt"), earlier_result());
-    test_support::open_to_everyone(folder.file("res.txt"));
-    test_support::close_to_new_files(folder.path());
-    test_support::RunSettings settings = test_support::unprivileged();
-    settings.file_size_limit = 100;
+    const test_support::RunSettings settings =
+        test_support::in_place_under_a_limit(folder.path(), folder.file("res.txt"), 100);
 
     const ProgramRun run = run_tolmar_with(folder.path(), arguments, settings);
     EXPECT_EQ(run.status, 1);

@@ -23,7 +23,7 @@ int HeldRecords::hold(int channel) {
     errno = 0;
     const int descriptor = ::memfd_create("vard-output-records", MFD_CLOEXEC);
     if (descriptor < 0) return error_code();
-    memory_ = std::make_unique<FileDescriptor>(descriptor);
+    memory_ = std::make_unique<util::FileDescriptor>(descriptor);
     // The channel writes through the descriptor itself, which needs no /proc. Appended, every
     // record goes to the end of what is held, also after a drop.
     const int status = util::open_channel_on_descriptor(channel, descriptor);
@@ -53,7 +53,7 @@ int HeldRecords::take(int channel, std::string& records) {
     std::size_t size = 0;
     if (const int status = mark(channel, size); status != 0) return status;
     util::close_channel(channel);
-    const std::unique_ptr<FileDescriptor> memory = std::move(memory_);
+    const std::unique_ptr<util::FileDescriptor> memory = std::move(memory_);
     records.assign(size, '\0');
     for (std::size_t done = 0; done < size;) {
         errno = 0;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "vard/platform/posix_handles.hpp"
+#include "util/file_descriptor.hpp"
 
 // Records that a channel writes into a private memory file instead of their own file, until
 // they are taken whole or dropped back to a mark. The memory file has no name in any folder,
@@ -27,7 +27,7 @@ public:
     int take(int channel, std::string& records);
 
 private:
-    std::unique_ptr<FileDescriptor> memory_;
+    std::unique_ptr<util::FileDescriptor> memory_;
 };
 
 }  // namespace vard

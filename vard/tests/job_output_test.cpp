@@ -12,7 +12,7 @@
 #include "support/console.hpp"
 #include "support/engine_run.hpp"
 #include "test_support/program_run.hpp"
-#include "vard/platform/posix_handles.hpp"
+#include "util/file_descriptor.hpp"
 
 // How the interactive engine hands a job's records to the output file at the job's end: the
 // whole file again for a file that takes whole contents, only the job's own records for one of
@@ -70,7 +70,7 @@ TEST(JobOutputTest, SameNameTakesEveryJobAnotherNameStartsAfresh) {
 TEST(JobOutputTest, ADescriptorTakesOnlyEachJobsOwnRecords) {
     const std::string log = testing_support::scratch_path("log");
     write_file(log, "earlier line\n");
-    const FileDescriptor descriptor(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+    const util::FileDescriptor descriptor(::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
     ASSERT_GE(descriptor.get(), 0);
     EngineSession session;
     for (const std::string name : {"/dev/fd/", "/proc/self/fd/"}) {

@@ -17,9 +17,7 @@ namespace vard {
 namespace {
 
 TEST(MemoryBound, AJobWithoutItsMemoryEndsTheProgramWithItsMessage) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any bound that shows the fault";
-#endif
+    if (test_support::sanitized_build) GTEST_SKIP() << "the address sanitizer reserves more address space than any bound that shows the fault";
     const std::string directory = testing_support::make_directory("memory");
     testing_support::write_file(directory + "vard.cfg",
                                 testing_support::configuration("A job short of memory",

@@ -320,19 +320,11 @@ TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
     EXPECT_TRUE(fs::is_empty(closed));
 }
 
-// The address sanitizer's runtime reads its options and looks for leaks through /proc: a program
-// built with it cannot run without /proc.
-#ifdef __SANITIZE_ADDRESS__
-constexpr bool needs_proc_folder = true;
-#else
-constexpr bool needs_proc_folder = false;
-#endif
-
 // A chroot or a minimal container may have no /proc: the records reach their memory file all
 // the same.
 TEST_F(JobRecords, NeedNoProcFolder) {
     if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace of its own for a run";
-    if (needs_proc_folder) GTEST_SKIP() << "the sanitizers' runtime needs /proc";
+    if (test_support::sanitized_build) GTEST_SKIP() << "the sanitizers' runtime needs /proc";
     const std::string folder = run_folder(configuration({}));
     test_support::RunSettings settings;
     settings.without_proc = true;

@@ -24,9 +24,7 @@ void PrintTo(const MemoryCase& c, std::ostream* out) { *out << c.name; }
 class MemoryBound : public testing::TestWithParam<MemoryCase> {};
 
 TEST_P(MemoryBound, EndsTheRunWithTheMemoryMessage) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer reserves more address space than any bound that shows the fault";
-#endif
+    if (test_support::sanitized_build) GTEST_SKIP() << "the address sanitizer reserves more address space than any bound that shows the fault";
     const MemoryCase& c = GetParam();
     TempFolder folder;
     // A sphere of radius 40 (Rg 30.98) in 5000 points, the most the engine reads.

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "program_support.hpp"
-#include "test_support/file_permissions.hpp"
 #include "test_support/result_places.hpp"
 #include "test_support/text_shape.hpp"
 
@@ -38,11 +37,8 @@ std::string reference_output() {
 TEST(OutputRewrittenInPlace, BeyondAFileSizeLimitLeavesTheEarlierFileAndSaysWhy) {
     TempFolder folder;
     write_curve(folder.file("sphere.dat"));
-    write_file(folder.file("res.out"), earlier_result());
-    test_support::open_to_everyone(folder.file("res.out"));
-    test_support::close_to_new_files(folder.path());
-    test_support::RunSettings settings = test_support::unprivileged();
-    settings.file_size_limit = 10000;
+    const test_support::RunSettings settings =
+        test_support::in_place_under_a_limit(folder.path(), folder.file("res.out"), 10000);
 
     const ProgramRun run = run_runvard_with(folder.path(), arguments, settings);
     EXPECT_EQ(run.status, 1);

@@ -53,11 +53,8 @@ std::string reference_output() {
 TEST(OutputRewrittenInPlace, BeyondAFileSizeLimitLeavesTheEarlierFileAndSaysWhy) {
     TempFolder folder("runvard_modular");
     write_curve(folder.file("d.dat"));
-    write_file(folder.file("res.out"), earlier_result());
-    test_support::open_to_everyone(folder.file("res.out"));
-    test_support::close_to_new_files(folder.path());
-    test_support::RunSettings settings = test_support::unprivileged();
-    settings.file_size_limit = 5000;
+    const test_support::RunSettings settings =
+        test_support::in_place_under_a_limit(folder.path(), folder.file("res.out"), 5000);
 
     const ProgramRun run = run_runvard_with(folder.path(), arguments, settings);
     EXPECT_EQ(run.status, EFBIG);

@@ -101,8 +101,9 @@ std::string in_unprivileged_process(const std::function<std::string()>& body);
 // that changes what the whole process has (its limits, its session, its mounts).
 std::string in_child_process(const std::function<std::string()>& body, bool unprivileged = false);
 
-// Whether the programs are built with AddressSanitizer, whose leak check at the end of a program
-// reads /proc: a run without_proc then fails at its end whatever the program did.
+// Whether the programs are built with AddressSanitizer. Its runtime reads its options and looks
+// for leaks through /proc, so that a run without_proc fails whatever the program did, and it
+// reserves more address space than any bound a memory test sets.
 #ifdef __SANITIZE_ADDRESS__
 inline constexpr bool sanitized_build = true;
 #else

@@ -12,6 +12,11 @@ namespace test_support {
 // 200 lines of an earlier result, longer than the limits the tests set: a cut file shows.
 std::string earlier_result();
 
+// Writes earlier_result() into `file`, lets everyone write it and closes `folder` (its folder) to
+// new files: a run as "nobody" then rewrites the file in place. Returns the settings of such a
+// run with every file it writes bounded to `limit` bytes.
+RunSettings in_place_under_a_limit(const std::string& folder, const std::string& file, long limit);
+
 // A file bound over a name in the test's folder from a file outside it, as a container's
 // "-v host.out:/data/res.out" binds it: the name refuses a rename. The bind exists only in the
 // mount namespace of the runs made with settings() (see private_mounts_available()).

@@ -10,6 +10,7 @@
 #include "util/messages.hpp"
 #include "util/text.hpp"
 #include "vard/platform/command.hpp"
+#include "util/file_descriptor.hpp"
 #include "vard/platform/posix_handles.hpp"
 
 extern char** environ;
@@ -52,7 +53,7 @@ int run_command(std::span<const std::string> arguments, ChildInput input) {
     if (arguments.empty()) return report_start_failure(EINVAL);
     int input_descriptor = -1;
     if (const int error = open_child_input(input, input_descriptor)) return report_start_failure(error);
-    const FileDescriptor child_input(input_descriptor);
+    const util::FileDescriptor child_input(input_descriptor);
 
     SpawnFileActions actions;
     if (child_input.get() >= 0) {

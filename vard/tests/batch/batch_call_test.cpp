@@ -417,9 +417,7 @@ TEST_F(BatchCallTest, NamesLongerThanANameMayBeAreRefused) {
 // A job that cannot have the memory it needs is no job that failed on its data: the call says so,
 // and the front end can end its run rather than score the trial as a failed one.
 TEST_F(BatchCallTest, MemoryThatCannotBeHadIsItsOwnStatus) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "the address sanitizer ends the process when its allocator meets a bound on the address space";
-#endif
+    if (test_support::sanitized_build) GTEST_SKIP() << "the address sanitizer ends the process when its allocator meets a bound on the address space";
     // 5000 points, the most the engine reads. Every call runs in a child process: the batch
     // form keeps its arrays from call to call, and a call of this size in the test process would
     // leave the children what the job needs.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/file_descriptor.hpp"
 #include "vard/platform/posix_handles.hpp"
 
 extern char** environ;
@@ -29,10 +30,10 @@ public:
         int input[2] = {-1, -1};
         int output[2] = {-1, -1};
         if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) return;
-        answers_ = std::make_unique<FileDescriptor>(input[1]);
-        console_ = std::make_unique<FileDescriptor>(output[0]);
-        const FileDescriptor child_input(input[0]);
-        const FileDescriptor child_output(output[1]);
+        answers_ = std::make_unique<util::FileDescriptor>(input[1]);
+        console_ = std::make_unique<util::FileDescriptor>(output[0]);
+        const util::FileDescriptor child_input(input[0]);
+        const util::FileDescriptor child_output(output[1]);
         SpawnFileActions actions;
         std::string name = program;
         char* argv[] = {name.data(), nullptr};
@@ -97,8 +98,8 @@ private:
     }
 
     pid_t child_ = -1;
-    std::unique_ptr<FileDescriptor> answers_;
-    std::unique_ptr<FileDescriptor> console_;
+    std::unique_ptr<util::FileDescriptor> answers_;
+    std::unique_ptr<util::FileDescriptor> console_;
     std::string console_text_;
 };
 

@@ -1,30 +1,11 @@
 #pragma once
 
 #include <spawn.h>
-#include <unistd.h>
 
-// Owners of the POSIX handles used to start programs: each releases its handle at the end of
-// its scope.
+// The owner of the file actions used to start programs: it releases them at the end of its
+// scope (util/file_descriptor.hpp owns the descriptors).
 
 namespace vard {
-
-// A file descriptor; -1 holds nothing.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor = -1) : descriptor_(descriptor) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return descriptor_; }
-    // Closes the descriptor now.
-    void reset() {
-        if (descriptor_ >= 0) ::close(descriptor_);
-        descriptor_ = -1;
-    }
-
-private:
-    int descriptor_;
-};
 
 // The file actions of one posix_spawn call.
 class SpawnFileActions {
