@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/plot.hpp"
 #include "keyword_table_state.hpp"
 #include "util/channels.hpp"
 #include "util/record.hpp"
@@ -191,6 +192,8 @@ void read_configuration(int channel, std::string_view system_name) {
             return;
         }
         state.values_from_file = true;
+        // A file of the run, which no plot may write.
+        graphics::note_run_file(state.path);
         if (!read_title(channel)) return;
     }
     read_block(channel);

@@ -26,12 +26,20 @@ namespace {
 
 constexpr std::size_t input_files_columns = 78;
 
+// Opens a data file on the data channel: 0, or the cause it does not open. A file opened is
+// one the run reads, which no plot may write.
+int open_data_channel(const std::string& name) {
+    const int status = util::open_channel(data_channel, name, util::OpenMode::read);
+    if (status == 0) graphics::note_run_file(util::file_name(name));
+    return status;
+}
+
 // Asks the keyword until the file it names opens on the data channel; returns the answer. A
 // file that does not open is named with the cause, which the name alone does not tell.
 std::string open_data_file(std::string_view keyword, int flag = 0) {
     for (;;) {
         std::string name = ctable(keyword, flag);
-        const int status = util::open_channel(data_channel, name, util::OpenMode::read);
+        const int status = open_data_channel(name);
         if (status == 0) return name;
         explain_refusal(keyword, "The data file \"" + util::file_name(name) + "\" cannot be read: " +
                                      std::strerror(status));
@@ -62,7 +70,7 @@ std::string_view output_name_refusal(const std::string& name, const EngineSessio
     return {};
 }
 
-// The output file's name; nothing is written there before the job ends.
+// The output file's name; nothing is written there before the job ends, and no plot may.
 std::string ask_output_file(const EngineSession& session, const JobState& job) {
     int flag = 0;
     for (;;) {
@@ -73,7 +81,10 @@ std::string ask_output_file(const EngineSession& session, const JobState& job) {
             continue;
         }
         std::string cause = unwritable_file_cause("output", name);
-        if (cause.empty()) return name;
+        if (cause.empty()) {
+            graphics::note_run_file(name);
+            return name;
+        }
         explain_refusal("OUTPUT", std::move(cause));
         flag = 1;
     }
@@ -139,7 +150,7 @@ void read_second_run(JobState& job) {
             flag = 1;
             continue;
         }
-        flag = util::open_channel(data_channel, job.input2, util::OpenMode::read);
+        flag = open_data_channel(job.input2);
         if (flag != 0) continue;
         job.runs = 2;
         job.curve.truncate(job.curve.n1);

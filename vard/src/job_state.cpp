@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+
+#include "graphics/plot.hpp"
 
 namespace vard {
 
@@ -21,6 +24,11 @@ CurveRange curve_range(Curve& curve, std::size_t first, std::size_t count) {
     }
     return {std::span<double>(curve.s).subspan(first, count), std::span<double>(curve.intensity).subspan(first, count),
             std::span<double>(curve.err).subspan(first, count)};
+}
+
+void add_side_file(JobState& job, std::string name) {
+    graphics::note_run_file(name);
+    job.side_files.push_back(std::move(name));
 }
 
 }  // namespace vard

@@ -100,8 +100,8 @@ struct JobState {
     std::string input1;
     std::string input2;
     std::string output;
-    // The expert-parameter, form-factor and beam-profile files the job has read: no file it
-    // writes may be one.
+    // The expert-parameter, form-factor and beam-profile files the job has read, each added by
+    // add_side_file: no file it writes may be one.
     std::vector<std::string> side_files;
     // Points skipped at the start of the first run and dropped at the end of the last one.
     int nskip1 = 0;
@@ -119,5 +119,8 @@ struct JobState {
     // The regularised solution: weights, factorised solver, ALPHA, p(r), Rg, I(0) and errors.
     SolutionState solution;
 };
+
+// Adds a side file that the job has read to its side files; no plot may write it either.
+void add_side_file(JobState& job, std::string name);
 
 }  // namespace vard

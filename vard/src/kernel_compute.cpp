@@ -72,7 +72,7 @@ void compute_design_matrix(EngineSession& session, JobState& job) {
     double x_max = 0.0;
     for (int run = 1; run <= job.runs; ++run) {
         const RunSmearing smearing = set_up_run_smearing(idet, run, job);
-        if (!smearing.beam_file.empty()) job.side_files.push_back(smearing.beam_file);
+        if (!smearing.beam_file.empty()) add_side_file(job, smearing.beam_file);
         // The table of a computed basis function ends at the largest s * r of all runs so far.
         if (problem.job != form_factor_polydisperse) {
             const double x = problem.r.back() * smeared_s_top(idet, run, smearing, job.curve);

@@ -125,6 +125,8 @@ bool set_up_kernel(EngineSession& session, JobState& job, int& flag) {
             return false;
         }
         job.kernel_file = util::file_name(name);
+        // Read or written, it is a file of the run, which no plot may write.
+        graphics::note_run_file(job.kernel_file);
         if (reading) {
             if (!read_kernel(file, session, job)) {
                 detail::console_list({" Error reading the kernel file !"});

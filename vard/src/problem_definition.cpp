@@ -165,7 +165,7 @@ void define_from_kernel_question(EngineSession& session, JobState& job, int& fla
     problem.job = ask_system_type();
     job.zero.izmin = ask_end_condition("LZRMIN", detail::write_rmin_condition);
     job.zero.izmax = ask_end_condition("LZRMAX", detail::write_rmax_condition);
-    if (problem.job == form_factor_polydisperse) job.side_files.push_back(ask_form_factor(session.form, job));
+    if (problem.job == form_factor_polydisperse) add_side_file(job, ask_form_factor(session.form, job));
     ask_system_parameter(problem, session.form);
 
     int flag_rmin = 0;
@@ -197,7 +197,7 @@ void define_problem(EngineSession& session, JobState& job) {
         detail::fail_job("Too few data points: a distribution needs at least 5");
     }
     if (std::string expert_file = ask_expert_file(session.expert, job.output); !expert_file.empty()) {
-        job.side_files.push_back(std::move(expert_file));
+        add_side_file(job, std::move(expert_file));
     }
     int flag = 0;
     do {

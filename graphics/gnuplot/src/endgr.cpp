@@ -5,6 +5,7 @@
 
 #include "graphics/plot.hpp"
 #include "plot_state.hpp"
+#include "run_files.hpp"
 #include "terminals.hpp"
 #include "util/channels.hpp"
 #include "util/safe_output.hpp"
@@ -46,8 +47,10 @@ void complete_scripts() {
 // the file is made beforehand, a plain file of this program's (its contents kept until
 // gnuplot replaces them), and a link found there is refused. In a shared folder whose files
 // only their owners may remove, no link can then take its place while the screen plot waits
-// for the user. False when a link is found.
+// for the user. Nor may gnuplot write over a file of the run. False, with a console line, when
+// either is found.
 bool printer_output_ready() {
+    if (kept_for_the_run(capture_file)) return false;
     const util::OwnedStream capture = util::open_scratch_file(std::string(capture_file), "ab");
     if (capture || errno != ELOOP) return true;
     report_link(capture_file);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <filesystem>
 
+#include "run_files.hpp"
 #include "util/channels.hpp"
 
 namespace graphics {
@@ -18,6 +19,7 @@ void report_link(std::string_view name) {
 }
 
 bool create_plot_file(int channel, std::string_view name) {
+    if (kept_for_the_run(name)) return false;
     const std::string path(name);
     // The names are fixed, so a link planted under one must not send the plot elsewhere.
     const int status = util::open_channel(channel, path, util::OpenMode::scratch);

@@ -35,7 +35,8 @@ struct PlotState {
 PlotState& plot_state();
 
 // Creates or replaces a file on a channel and notes it for the clean-up; false when the file
-// cannot be opened. A symbolic link under the name is refused, with a console line.
+// cannot be opened. A symbolic link under the name, or a file of the run, is refused, with a
+// console line.
 bool create_plot_file(int channel, std::string_view name);
 
 // The console line for a file name that is a symbolic link and is not written through.

@@ -14,8 +14,10 @@
 // Ending the plot runs gnuplot on both scripts, screen first, waits for it, and deletes
 // exactly the files the plot wrote; gnuplot's printer output stays in the file gnu-capture.
 // One plot at a time; element calls outside an open plot do nothing. A symbolic link found
-// under one of these names is never written through: a console line says so, and the file
-// is left out of the plot (for gnu-capture, gnuplot runs the screen script only).
+// under one of these names is never written through, and a name that leads to a file of the
+// program's run (see note_run_file) never writes, empties or deletes it: a console line says
+// so, and the file is left out of the plot (for gnu-capture, gnuplot runs the screen script
+// only).
 //
 // Texts (titles, labels) are written into gnuplot strings with every character that could
 // end the string or make gnuplot run a command escaped.
@@ -64,6 +66,11 @@ void grshow(int unused);
 // failure of gnuplot (it cannot start, or ends with a nonzero status) is reported on the
 // console. A plot without any curve draws nothing.
 void endgr();
+
+// Notes a file of the program's run: one that it reads, has written or is to write. The name
+// is compared, at each plot, with every file name the plot writes, by the file it leads to
+// (device and inode), so that another name of the same file is found too.
+void note_run_file(std::string_view name);
 
 // The printer output files that the plots so far have had gnuplot write (each plot whose
 // printer script gnuplot was run on), each named once, as the plot layer names them: a program
