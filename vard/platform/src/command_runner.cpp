@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "util/file_descriptor.hpp"
 #include "util/messages.hpp"
 #include "util/text.hpp"
 #include "vard/platform/command.hpp"
-#include "util/file_descriptor.hpp"
 #include "vard/platform/posix_handles.hpp"
 
 extern char** environ;
