@@ -1,5 +1,7 @@
 #include "test_support/program_run.hpp"
 
+#include "test_support/file_systems.hpp"
+
 #include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
@@ -112,6 +114,7 @@ bool set_up_private_mounts(const RunSettings& settings) {
         (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
         ::_exit(127);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
+    if (settings.room_reservation_refused && !refuse_room_reservation()) ::_exit(127);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
 }
@@ -166,7 +169,8 @@ ProgramRun run_program_with(const std::string& program, const std::string& folde
     const int out_file = settings.output_through_pipe ? pipe_ends[1] : ::open(out.c_str(), out_flags, 0644);
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot start " + program);
-    if (child == 0) become_program(started, folder, argv, settings, out_file, streams.err());
+    const std::string& err = settings.error_file.empty() ? streams.err() : settings.error_file;
+    if (child == 0) become_program(started, folder, argv, settings, out_file, err);
     if (out_file >= 0) ::close(out_file);
     ProgramRun run;
     if (settings.output_through_pipe) {
@@ -175,7 +179,7 @@ ProgramRun run_program_with(const std::string& program, const std::string& folde
     }
     run.status = exit_status(child);
     if (!settings.output_through_pipe && settings.output_file.empty()) run.out = read_file(streams.out());
-    run.err = read_file(streams.err());
+    run.err = read_file(err);
     return run;
 }
 

@@ -73,6 +73,12 @@ struct RunSettings {
     // does, and /proc is unmounted when `without_proc` is set, as in a minimal chroot.
     std::vector<std::pair<std::string, std::string>> bind_mounts;
     bool without_proc = false;
+    // The system refuses the program every reservation of room in a file (see
+    // refuse_room_reservation()), as a file system without it does.
+    bool room_reservation_refused = false;
+    // Standard error goes to this file, which a test may watch while the program runs, when it
+    // is not empty; `err` holds what the file held at the end as well.
+    std::string error_file;
 };
 ProgramRun run_program_with(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
                             const RunSettings& settings);
