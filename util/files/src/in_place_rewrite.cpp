@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "util/file_descriptor.hpp"
 
@@ -15,19 +19,35 @@ namespace {
 
 int error_code() { return errno != 0 ? errno : EIO; }
 
-int lock_exclusively(int descriptor) {
+// How long a rewrite waits for another process's lock before it says that it waits.
+constexpr auto quiet_wait = std::chrono::seconds(1);
+constexpr auto lock_poll = std::chrono::milliseconds(20);
+
+// Takes the file's lock, waiting while another process holds it. A wait that lasts is told once
+// on standard error, naming the file, so that a run that seems to hang says why.
+int lock_exclusively(int descriptor, const std::string& target) {
+    const auto told_after = std::chrono::steady_clock::now() + quiet_wait;
+    int flags = LOCK_EX | LOCK_NB;
     for (;;) {
         errno = 0;
-        if (::flock(descriptor, LOCK_EX) == 0) return 0;
-        if (errno != EINTR) return error_code();
+        if (::flock(descriptor, flags) == 0) return 0;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return error_code();
+        if (std::chrono::steady_clock::now() < told_after) {
+            std::this_thread::sleep_for(lock_poll);
+            continue;
+        }
+        std::fprintf(stderr, "the file \"%s\" is locked by another process: waiting until it is released\n",
+                     target.c_str());
+        flags = LOCK_EX;
     }
 }
 
-int write_at_start(int descriptor, std::string_view contents) {
-    for (std::size_t done = 0; done < contents.size();) {
+int write_at(int descriptor, std::string_view bytes, off_t offset) {
+    for (std::size_t done = 0; done < bytes.size();) {
         errno = 0;
         const ssize_t written =
-            ::pwrite(descriptor, contents.data() + done, contents.size() - done, static_cast<off_t>(done));
+            ::pwrite(descriptor, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return error_code();
         done += static_cast<std::size_t>(written);
@@ -44,21 +64,50 @@ int beyond_file_size_limit(std::size_t size) {
     return size > limit.rlim_cur ? EFBIG : 0;
 }
 
+// Where the file system cannot reserve room (ext2, NFSv3, many FUSE file systems), the room
+// beyond the old end is taken by writing the new contents' tail there first, and synced, so
+// that a server that only finds out at write-back says so now. If the disk refuses it, the
+// file is cut back to its old length: the old contents stay as they were.
+int reserve_by_writing(int descriptor, std::string_view contents) {
+    struct stat status {};
+    errno = 0;
+    if (::fstat(descriptor, &status) != 0) return error_code();
+    const auto old_size = static_cast<std::size_t>(status.st_size);
+    if (contents.size() <= old_size) return 0;
+    int code = write_at(descriptor, contents.substr(old_size), status.st_size);
+    if (code == 0 && ::fdatasync(descriptor) != 0) code = error_code();
+    // Whatever of the tail got written goes again; the error that matters is the write's.
+    if (code != 0) static_cast<void>(::ftruncate(descriptor, status.st_size));
+    return code;
+}
+
+// Makes sure the blocks for all of the new contents are there before an old byte is
+// overwritten. fallocate() itself is asked, not posix_fallocate(): where the file system cannot
+// reserve, the latter falls back to reading every block through the descriptor, which is open
+// only for writing here.
+int reserve_room(int descriptor, std::string_view contents) {
+    if (contents.empty()) return 0;
+    for (;;) {
+        errno = 0;
+        if (::fallocate(descriptor, 0, 0, static_cast<off_t>(contents.size())) == 0) return 0;
+        if (errno != EINTR) break;
+    }
+    const int code = error_code();
+    if (code != EOPNOTSUPP && code != ENOSYS) return code;
+    return reserve_by_writing(descriptor, contents);
+}
+
 }  // namespace
 
 int rewrite_in_place(const std::string& target, std::string_view contents) {
     errno = 0;
     const FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) return error_code();
-    if (const int code = lock_exclusively(file.get()); code != 0) return code;
+    if (const int code = lock_exclusively(file.get(), target); code != 0) return code;
     // Nothing old is overwritten before the room for all of the new contents is there.
     if (const int code = beyond_file_size_limit(contents.size()); code != 0) return code;
-    if (!contents.empty()) {
-        if (const int code = ::posix_fallocate(file.get(), 0, static_cast<off_t>(contents.size())); code != 0) {
-            return code;
-        }
-    }
-    if (const int code = write_at_start(file.get(), contents); code != 0) return code;
+    if (const int code = reserve_room(file.get(), contents); code != 0) return code;
+    if (const int code = write_at(file.get(), contents, 0); code != 0) return code;
     errno = 0;
     if (::ftruncate(file.get(), static_cast<off_t>(contents.size())) != 0 || ::fsync(file.get()) != 0) {
         return error_code();

@@ -10,11 +10,12 @@
 namespace util::detail {
 
 // Writes `contents` over the whole of the regular file `target` (a symbolic link there is not
-// followed). The file is locked against the same rewrite by another run, which waits, and the
-// room for the new contents is reserved before the first old byte is overwritten, so that a
-// full disk or a file-size limit leaves the old contents as they were. The new contents are
-// synced to the disk. 0 on success, else an errno-style code. A run killed half-way through the
-// writing can still leave the file cut.
+// followed). The file is locked against the same rewrite by another run, which waits (and says
+// so on standard error when the wait lasts), and the room for the new contents is reserved
+// before the first old byte is overwritten, so that a full disk or a file-size limit leaves the
+// old contents as they were; where the file system cannot reserve room, the part beyond the old
+// end is written first instead. The new contents are synced to the disk. 0 on success, else an
+// errno-style code. A run killed half-way through the writing can still leave the file cut.
 int rewrite_in_place(const std::string& target, std::string_view contents);
 
 // The whole contents of an open file, read from its start; 0 or an errno-style code.

@@ -104,8 +104,10 @@ bool leads_into_proc(const std::string& name, int links) {
 // 0 when the process may write the existing file the name leads to, else the cause's
 // errno-style code. The file is opened for writing to learn it (an append-only file, the file
 // of a running program, a socket or a terminal that is not there refuse only then), without
-// being emptied and without waiting. A FIFO is only asked: opened and closed, it would tell
-// the reader waiting at its other end that the input ended.
+// being emptied and without waiting. A file that another process holds a lease on (a file
+// server's cached copy) answers that it would have to wait: the lease is being given back, and
+// the file can be written. A FIFO is only asked: opened and closed, it would tell the reader
+// waiting at its other end that the input ended.
 int write_refusal(const std::string& name) {
     struct stat followed {};
     errno = 0;
@@ -115,7 +117,7 @@ int write_refusal(const std::string& name) {
     }
     errno = 0;
     const FileDescriptor file(::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.get() >= 0) return 0;
+    if (file.get() >= 0 || errno == EWOULDBLOCK) return 0;
     return errno != 0 ? errno : EACCES;
 }
 

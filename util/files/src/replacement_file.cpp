@@ -4,11 +4,10 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <utility>
-#include <vector>
 
 #include "extended_attributes.hpp"
+#include "hidden_file.hpp"
 #include "in_place_rewrite.hpp"
 #include "output_causes.hpp"
 #include "util/file_descriptor.hpp"
@@ -20,14 +19,17 @@ namespace {
 
 int error_code() { return errno != 0 ? errno : EIO; }
 
-// The permissions the new file takes: those of the regular file it replaces, or what a newly
-// created file would get under the process's file-creation mask. A symbolic link lends none:
-// whoever planted it must not choose them.
-mode_t permissions_for(const struct stat* existing) {
-    if (existing != nullptr) return existing->st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+// Gives the open new file the owner, group, permissions and extended attributes of the regular
+// file it replaces; false when it cannot have them all, so that it cannot stand for the old one.
+bool take_place_of(const std::string& target, const struct stat& existing, int descriptor) {
+    struct stat created {};
+    if (::fstat(descriptor, &created) != 0) return false;
+    if ((created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
+        ::fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
+        return false;
+    }
+    // The permissions go first: an access ACL set afterwards keeps its mask in the group bits.
+    return ::fchmod(descriptor, existing.st_mode & 07777) == 0 && detail::take_extended_attributes(target, descriptor);
 }
 
 // Makes a completed rename last: the folder's entry is synced to the disk. A folder this
@@ -79,13 +81,12 @@ ReplacementFile::~ReplacementFile() { discard(); }
 void ReplacementFile::open_new_file() {
     struct stat existing {};
     const bool replaces_a_file = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-    // A short hidden name in the same folder: the rename stays on one file system, and a long
-    // target name cannot push the new name past the system's limit.
-    const std::string pattern = std::filesystem::path(target_).replace_filename(".sas-new-XXXXXX");
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    // A file under a new name gets what any new file gets in its folder: the umask or the
+    // folder's default ACL applies to 0666. One that replaces a file is private until it has
+    // the old file's permissions, owner, group and attributes. A symbolic link lends none:
+    // whoever planted it must not choose them.
     errno = 0;
-    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    const int descriptor = detail::create_hidden_file(target_, replaces_a_file ? 0600 : 0666, new_name_);
     if (descriptor < 0) {
         const int code = error_code();
         // The folder refuses new files after all (an access rule the check could not see).
@@ -94,25 +95,8 @@ void ReplacementFile::open_new_file() {
         cause_ = detail::folder_refusal(detail::folder_of(target_), code);
         return;
     }
-    new_name_ = name.data();
-    struct stat created {};
-    if (replaces_a_file && ::fstat(descriptor, &created) == 0 &&
-        (created.st_uid != existing.st_uid || created.st_gid != existing.st_gid) &&
-        ::fchown(descriptor, existing.st_uid, existing.st_gid) != 0) {
-        // A new file could not keep the owner of the old one: the old file is rewritten instead.
-        ::close(descriptor);
-        discard();
-        return open_rewrite();
-    }
-    errno = 0;
-    if (::fchmod(descriptor, permissions_for(replaces_a_file ? &existing : nullptr)) != 0) {
-        error_ = error_code();
-        ::close(descriptor);
-        discard();
-        return;
-    }
-    // The permissions go first: an access ACL set afterwards keeps its mask in the group bits.
-    if (replaces_a_file && !detail::take_extended_attributes(target_, descriptor)) {
+    if (replaces_a_file && !take_place_of(target_, existing, descriptor)) {
+        // The old file is rewritten instead: it keeps all that it has.
         ::close(descriptor);
         discard();
         return open_rewrite();

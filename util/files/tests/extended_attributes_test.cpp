@@ -12,11 +12,12 @@
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
+#include "test_support/shared_files.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 
 // A replaced file keeps its extended attributes, the access ACL among them, and takes none that
-// the old file lacked.
+// the old file lacked; a new file gets what any new file gets in its folder.
 
 namespace {
 
@@ -82,6 +83,33 @@ TEST(ReplacedFile, TakesNoAclFromItsFolderThatTheOldFileLacked) {
     EXPECT_EQ(attribute(target, access_acl), std::nullopt);
     EXPECT_EQ(test_support::status_of(target).st_mode & 07777, 0600u);
     EXPECT_EQ(read_file(target), "new");
+}
+
+// A file under a name that held none is made as any program makes a new file: the umask, or
+// the folder's default ACL where it has one, decides its permissions.
+TEST(NewFile, GetsWhatAnyNewFileGetsInItsFolder) {
+    struct Case {
+        const char* what;
+        mode_t umask;
+        bool shared_folder;
+    };
+    for (const Case& c : {Case{"umask 022", 022, false}, Case{"umask 077", 077, false},
+                          Case{"a default ACL", 022, true}, Case{"a default ACL, umask 077", 077, true}}) {
+        SCOPED_TRACE(c.what);
+        const TempFolder folder("extended_attributes");
+        if (c.shared_folder && !test_support::share_new_files(folder.path())) {
+            GTEST_SKIP() << "this file system keeps no ACL: " << std::strerror(errno);
+        }
+        const std::string said = test_support::in_child_process([&] {
+            ::umask(c.umask);
+            replace(folder.file("new.out"), "new");
+            const std::string got = test_support::permissions_and_acl(folder.file("new.out"));
+            const std::string expected = test_support::what_a_new_file_gets(folder.path());
+            return got == expected ? std::string() : "got " + got + ", any new file gets " + expected;
+        });
+        EXPECT_EQ(said, "");
+        EXPECT_EQ(read_file(folder.file("new.out")), "new");
+    }
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "test_support/file_systems.hpp"
 #include "test_support/program_run.hpp"
 #include "util/file_descriptor.hpp"
 
@@ -35,6 +37,15 @@ std::string old_lines() {
 }
 
 std::string new_contents(std::size_t size) { return std::string(size - 1, 'n') + "\n"; }
+
+// Fills the disk the file lies on, a block at a time: a single large write that does not fit
+// may write nothing at all.
+void fill_disk_with(const std::string& filler) {
+    const util::FileDescriptor file(::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+    const std::string block(1024, 'f');
+    while (file.get() >= 0 && ::write(file.get(), block.data(), block.size()) > 0) {
+    }
+}
 
 // The file-size limit that "ulimit -f" sets, in a child process of the test; the programs
 // ignore SIGXFSZ so that the write fails instead of ending them. New contents beyond the limit
@@ -122,6 +133,97 @@ TEST(InPlaceRewrite, NeverWritesThroughALinkNorMakesAFile) {
     EXPECT_EQ(util::detail::rewrite_in_place(folder.file("none"), "new"), ENOENT);
     EXPECT_EQ(read_file(folder.file("kept")), "kept");
     EXPECT_FALSE(test_support::file_exists(folder.file("none")));
+}
+
+// On a file system that cannot reserve room (ext2, NFSv3, many FUSE file systems) the room
+// beyond the old end is taken by writing there first.
+std::string rewritten_without_reservation(const std::string& target, std::size_t size) {
+    return test_support::in_child_process([&] {
+        if (!test_support::refuse_room_reservation()) return std::string("no call filter");
+        return std::string(std::strerror(util::detail::rewrite_in_place(target, new_contents(size))));
+    });
+}
+
+TEST(InPlaceRewrite, WhereNoRoomCanBeReservedLongerAndShorterContentsAreWrittenWhole) {
+    const TempFolder folder("in_place_rewrite");
+    const std::string target = folder.file("result.out");
+    write_file(target, old_lines());
+    for (const std::size_t size : {std::size_t{30000}, std::size_t{10}, std::size_t{70000}}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(rewritten_without_reservation(target, size), std::strerror(0));
+        EXPECT_EQ(read_file(target), new_contents(size));
+    }
+}
+
+TEST(InPlaceRewrite, WhereNoRoomCanBeReservedAFullDiskLeavesTheOldContents) {
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the test";
+    const TempFolder folder("in_place_rewrite");
+    const std::string disk = folder.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    const std::string said = test_support::in_child_process([&] {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            return std::string("no tmpfs");
+        }
+        const std::string target = disk + "/result.out";
+        write_file(target, old_lines());
+        write_file(disk + "/filler", std::string(1 << 20, 'f'));
+        if (!test_support::refuse_room_reservation()) return std::string("no call filter");
+        const int code = util::detail::rewrite_in_place(target, new_contents(40000));
+        const bool kept = read_file(target) == old_lines();
+        return std::string(std::strerror(code)) + (kept ? ", old contents kept" : ", old contents lost");
+    });
+    EXPECT_EQ(said, std::string(std::strerror(ENOSPC)) + ", old contents kept");
+}
+
+// A real ext2 file system, loop-mounted where the machine allows it: the rewrite works, and on
+// a full disk it leaves the old contents.
+TEST(InPlaceRewrite, OnExt2TheContentsAreWrittenAndAFullDiskLeavesTheOldOnes) {
+    const TempFolder folder("in_place_rewrite");
+    const std::string disk = folder.file("disk");
+    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+    const std::optional<std::string> said = test_support::on_new_ext2(disk, 1024, [&] {
+        const std::string target = disk + "/result.out";
+        write_file(target, old_lines());
+        std::string outcome = std::strerror(util::detail::rewrite_in_place(target, new_contents(30000)));
+        outcome += read_file(target) == new_contents(30000) ? ", written whole; " : ", not written whole; ";
+        fill_disk_with(disk + "/filler");
+        outcome += std::strerror(util::detail::rewrite_in_place(target, new_contents(80000)));
+        outcome += read_file(target) == new_contents(30000) ? ", old contents kept" : ", old contents lost";
+        return outcome;
+    });
+    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
+    EXPECT_EQ(*said, std::string(std::strerror(0)) + ", written whole; " + std::strerror(ENOSPC) + ", old contents kept");
+}
+
+// A rewrite that waits for another process's lock says so once on standard error, naming the
+// file, so that a run that seems to hang tells why; then it waits on.
+TEST(InPlaceRewrite, AWaitForALockIsToldOnceNamingTheFile) {
+    const TempFolder folder("in_place_rewrite");
+    const std::string target = folder.file("result.out");
+    const std::string told = folder.file("told");
+    write_file(target, old_lines());
+    const util::FileDescriptor other_run(::open(target.c_str(), O_WRONLY));
+    ASSERT_EQ(::flock(other_run.get(), LOCK_EX), 0);
+    const std::string message =
+        "the file \"" + target + "\" is locked by another process: waiting until it is released\n";
+    // The lock is released once the message is there (or after a minute, so that a rewrite that
+    // never tells fails the test rather than hanging it).
+    std::thread other([&] {
+        for (int tries = 0; tries < 3000 && read_file(told).find(message) == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::flock(other_run.get(), LOCK_UN);
+    });
+    const std::string said = test_support::in_child_process([&] {
+        const util::FileDescriptor error_file(::open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+        if (error_file.get() < 0 || ::dup2(error_file.get(), STDERR_FILENO) < 0) return std::string("no error file");
+        return std::string(std::strerror(util::detail::rewrite_in_place(target, new_contents(100))));
+    });
+    other.join();
+    EXPECT_EQ(said, std::strerror(0));
+    EXPECT_EQ(read_file(told), message);
+    EXPECT_EQ(read_file(target), new_contents(100));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
+#include "test_support/shared_files.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 
@@ -126,6 +127,20 @@ TEST(OutputCheck, AWritableFileIsCheckedWithoutBeingChanged) {
     EXPECT_EQ(read_file(name), "earlier result\n");
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+}
+
+// A file server holds a read lease on a client's cached copy; an open for writing that must not
+// wait is told to come back once the lease is given back. The file can be written.
+TEST(OutputCheck, AFileUnderAnotherProcesssLeaseIsNotRefused) {
+    const TempFolder folder("output_check");
+    const std::string name = folder.file("leased.out");
+    write_file(name, "earlier result\n");
+    const test_support::LeaseHolder server(name);
+    if (!server.holds()) GTEST_SKIP() << "no leases on this file system";
+    const util::OutputTarget target = util::examine_output(name);
+    EXPECT_EQ(target.error, 0) << target.cause;
+    EXPECT_EQ(target.route, util::OutputRoute::replace);
+    EXPECT_EQ(read_file(name), "earlier result\n");
 }
 
 }  // namespace
