@@ -41,7 +41,7 @@ int create_hidden_file(const std::string& target, mode_t mode, std::string& name
         std::string candidate = prefix;
         for (int k = 0; k < 6; ++k) candidate += letters[letter(random)];
         errno = 0;
-        const int descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int descriptor = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (descriptor >= 0) name = std::move(candidate);
         if (descriptor >= 0 || errno != EEXIST) return descriptor;
     }
