@@ -1,16 +1,22 @@
 #include "test_support/result_places.hpp"
 
 #include "test_support/file_permissions.hpp"
+#include "test_support/file_systems.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace test_support {
@@ -40,13 +46,49 @@ std::string earlier_result() {
     return text;
 }
 
-RunSettings in_place_under_a_limit(const std::string& folder, const std::string& file, long limit) {
+RunSettings rewritten_in_place(const std::string& folder, const std::string& file) {
     write_file(file, earlier_result());
     open_to_everyone(file);
     close_to_new_files(folder);
-    RunSettings settings = unprivileged();
+    return unprivileged();
+}
+
+RunSettings in_place_under_a_limit(const std::string& folder, const std::string& file, long limit) {
+    RunSettings settings = rewritten_in_place(folder, file);
     settings.file_size_limit = limit;
     return settings;
+}
+
+std::optional<std::string> in_place_on_ext2(const std::string& disk, const std::string& result_name,
+                                            const std::function<void()>& prepare,
+                                            const std::function<std::string(const RunSettings&)>& body) {
+    std::filesystem::create_directory(disk);
+    return on_new_ext2(disk, 1024, [&] {
+        prepare();
+        return body(rewritten_in_place(disk, disk + "/" + result_name));
+    });
+}
+
+std::string lock_wait_message(const std::string& name) {
+    return "the file \"" + name + "\" is locked by another process: waiting until it is released\n";
+}
+
+ProgramRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
+                            const std::function<ProgramRun(const RunSettings&)>& run) {
+    const TempFolder streams("locked_run");
+    settings.error_file = streams.file("stderr");
+    const int other_run = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (other_run < 0 || ::flock(other_run, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file);
+    std::thread release([&] {
+        const std::string message = lock_wait_message(name);
+        for (int tries = 0; tries < 3000 && read_file(settings.error_file).find(message) == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::close(other_run);
+    });
+    const ProgramRun ran = run(settings);
+    release.join();
+    return ran;
 }
 
 BoundFile::BoundFile(const std::string& target, const std::string& contents) : host_("bound_file"), target_(target) {

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
 #include "test_support/result_places.hpp"
+#include "test_support/shared_files.hpp"
 #include "two_spheres.hpp"
 
 // The result file in places where writing it takes care: rewritten in place under a file-size
-// limit, bound over its name as a container binds it, and carrying an ACL and a note. A failed
-// run leaves what the file held; a run that works leaves the whole table and what went with
-// the file.
+// limit, on a file system that cannot reserve room or while another run holds its lock, bound
+// over its name as a container binds it, carrying an ACL and a note, leased by a file server,
+// or new in a folder that shares its new files. A failed run leaves what the file held; a run
+// that works leaves the whole table and what went with the file.
 
 namespace {
 
@@ -69,6 +73,72 @@ TEST_F(ResultFilePlaces, AReplacedFileKeepsItsAclAndItsNote) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
     EXPECT_EQ(test_support::lost_sharing(folder.file("res.txt")), "");
+}
+
+// The file systems that cannot reserve room for a file (ext2, NFSv3, many FUSE file systems):
+// the table is written in place all the same.
+TEST_F(ResultFilePlaces, WhereNoRoomCanBeReservedTheWholeTableIsWritten) {
+    test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.txt"));
+    settings.room_reservation_refused = true;
+
+    const ProgramRun run = run_tolmar_with(folder.path(), arguments, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
+    EXPECT_EQ(test_support::files_in(folder.path()), (std::vector<std::string>{"res.txt", "s20.dat", "s50.dat"}));
+}
+
+TEST_F(ResultFilePlaces, OnExt2TheWholeTableIsWritten) {
+    test_support::open_to_everyone(folder.path());
+    const std::string disk = folder.file("disk");
+    const std::optional<std::string> said = test_support::in_place_on_ext2(
+        disk, "res.txt",
+        [&] {
+            for (const char* name : {"s20.dat", "s50.dat"}) write_file(disk + "/" + name, read_file(folder.file(name)));
+        },
+        [&](const test_support::RunSettings& settings) {
+            const ProgramRun run = run_tolmar_with(disk, arguments, settings);
+            if (run.status != 0) return "status " + std::to_string(run.status) + ": " + run.err;
+            const std::string written = read_file(disk + "/res.txt");
+            return written == both_rows ? std::string() : "another table: " + written;
+        });
+    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
+    EXPECT_EQ(*said, "");
+}
+
+// A run that waits at another run's lock says so once, naming the file.
+TEST_F(ResultFilePlaces, AWaitForAnotherRunsLockIsToldOnce) {
+    const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.txt"));
+
+    const ProgramRun run = test_support::run_while_locked(
+        folder.file("res.txt"), "res.txt", settings,
+        [&](const test_support::RunSettings& locked) { return run_tolmar_with(folder.path(), arguments, locked); });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, test_support::lock_wait_message("res.txt"));
+    EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
+}
+
+// A file server holds a read lease on the file for a client's cached copy: the file is written.
+TEST_F(ResultFilePlaces, ALeasedFileIsWritten) {
+    write_file(folder.file("res.txt"), earlier_result());
+    const test_support::LeaseHolder server(folder.file("res.txt"));
+    if (!server.holds()) GTEST_SKIP() << "no leases on this file system";
+
+    const ProgramRun run = run_tolmar(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
+}
+
+// A new result file gets what any new file gets in its folder: here the folder's default ACL
+// lets another user write it.
+TEST_F(ResultFilePlaces, ANewFileGetsWhatAnyNewFileGetsInItsFolder) {
+    if (!test_support::share_new_files(folder.path())) GTEST_SKIP() << "no ACL on this file system";
+
+    const ProgramRun run = run_tolmar(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test_support::permissions_and_acl(folder.file("res.txt")),
+              test_support::what_a_new_file_gets(folder.path()));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
+#include "test_support/shared_files.hpp"
 
 // The files the VARD program writes, as a user meets them: the output file and the kernel file
 // appear whole or not at all, so that a run that fails on the way and runs at once never leave
@@ -231,6 +232,69 @@ TEST_F(OutputPlaces, AReplacedFileKeepsItsAclAndItsNote) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(job));
     EXPECT_EQ(test_support::lost_sharing(folder_ + "vard.out"), "");
+}
+
+// On the file systems that cannot reserve room for a file (ext2, NFSv3, many FUSE file systems)
+// the output is written in place all the same.
+TEST_F(OutputPlaces, WhereNoRoomCanBeReservedTheWholeJobIsWritten) {
+    const std::string job = reference_output(one_job);
+    test_support::RunSettings settings = test_support::rewritten_in_place(folder_, folder_ + "vard.out");
+    settings.input_file = answers_file(one_job);
+    settings.room_reservation_refused = true;
+
+    const test_support::ProgramRun run = run_vard(folder_, settings);
+    test_support::open_to_everyone(folder_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(job));
+}
+
+TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
+    const std::string job = reference_output(one_job);
+    const std::string disk = folder_ + "disk";
+    const std::optional<std::string> said = test_support::in_place_on_ext2(
+        disk, "vard.out",
+        [&] {
+            for (const char* name : {"vard.cfg", "data.dat", "kern.bin"}) {
+                write_file(disk + "/" + name, read_file(folder_ + name));
+            }
+        },
+        [&](test_support::RunSettings settings) {
+            settings.input_file = answers_file(one_job);
+            const test_support::ProgramRun run = run_vard(disk, settings);
+            if (run.status != 0) return "status " + std::to_string(run.status) + ": " + run.err;
+            const std::string written = without_stamps(read_file(disk + "/vard.out"));
+            return written == without_stamps(job) ? std::string() : "another output: " + written;
+        });
+    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
+    EXPECT_EQ(*said, "");
+}
+
+// A run that waits at another run's lock says so once, naming the file.
+TEST_F(OutputPlaces, AWaitForAnotherRunsLockIsToldOnce) {
+    const std::string job = reference_output(one_job);
+    test_support::RunSettings settings = test_support::rewritten_in_place(folder_, folder_ + "vard.out");
+    settings.input_file = answers_file(one_job);
+
+    const test_support::ProgramRun run = test_support::run_while_locked(
+        folder_ + "vard.out", "vard.out", settings,
+        [&](const test_support::RunSettings& locked) { return run_vard(folder_, locked); });
+    test_support::open_to_everyone(folder_);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, test_support::lock_wait_message("vard.out"));
+    EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(job));
+}
+
+// A new output file gets what any new file gets in its folder: here the folder's default ACL
+// lets another user write it.
+TEST_F(OutputPlaces, ANewFileGetsWhatAnyNewFileGetsInItsFolder) {
+    if (!test_support::share_new_files(folder_)) GTEST_SKIP() << "no ACL on this file system";
+    test_support::RunSettings settings;
+    settings.input_file = answers_file(one_job);
+
+    const test_support::ProgramRun run = run_vard(folder_, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test_support::permissions_and_acl(folder_ + "vard.out"), test_support::what_a_new_file_gets(folder_));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "program_support.hpp"
+#include "test_support/file_permissions.hpp"
 #include "test_support/result_places.hpp"
+#include "test_support/shared_files.hpp"
 #include "test_support/text_shape.hpp"
 
 // The output file in places where writing it takes care: rewritten in place under a file-size
-// limit, bound over its name as a container binds it, and carrying an ACL and a note. A failed
-// run leaves what the file held; a run that works leaves the whole output and what went with
-// the file.
+// limit, on a file system that cannot reserve room or while another run holds its lock, bound
+// over its name as a container binds it, carrying an ACL and a note, leased by a file server,
+// or new in a folder that shares its new files. A failed run leaves what the file held; a run
+// that works leaves the whole output and what went with the file.
 
 namespace {
 
@@ -72,6 +76,83 @@ TEST(ReplacedOutput, KeepsItsAclAndItsNote) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(test_support::without_line(read_file(folder.file("res.out")), 4), reference_output());
     EXPECT_EQ(test_support::lost_sharing(folder.file("res.out")), "");
+}
+
+// The file systems that cannot reserve room for a file (ext2, NFSv3, many FUSE file systems):
+// the output is written in place all the same.
+TEST(OutputRewrittenInPlace, WhereNoRoomCanBeReservedTheWholeOutputIsWritten) {
+    const std::string expected = reference_output();
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.out"));
+    settings.room_reservation_refused = true;
+
+    const ProgramRun run = run_runvard_with(folder.path(), arguments, settings);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test_support::without_line(read_file(folder.file("res.out")), 4), expected);
+    EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"res.out", "sphere.dat"}));
+}
+
+TEST(OutputRewrittenInPlace, OnExt2TheWholeOutputIsWritten) {
+    const std::string expected = reference_output();
+    TempFolder folder;
+    test_support::open_to_everyone(folder.path());
+    const std::string disk = folder.file("disk");
+    const std::optional<std::string> said = test_support::in_place_on_ext2(
+        disk, "res.out", [&] { write_curve(disk + "/sphere.dat"); },
+        [&](const test_support::RunSettings& settings) {
+            const ProgramRun run = run_runvard_with(disk, arguments, settings);
+            if (run.status != 0) return "status " + std::to_string(run.status) + ": " + run.err;
+            const std::string written = test_support::without_line(read_file(disk + "/res.out"), 4);
+            return written == expected ? std::string() : "another output: " + written;
+        });
+    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
+    EXPECT_EQ(*said, "");
+}
+
+// Another run that rewrites the file holds its lock: this run says once that it waits, naming
+// the file, and writes its whole output when the lock is given back.
+TEST(OutputRewrittenInPlace, AWaitForAnotherRunsLockIsToldOnce) {
+    const std::string expected = reference_output();
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.out"));
+
+    const ProgramRun run = test_support::run_while_locked(
+        folder.file("res.out"), "res.out", settings,
+        [&](const test_support::RunSettings& locked) { return run_runvard_with(folder.path(), arguments, locked); });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, test_support::lock_wait_message("res.out"));
+    EXPECT_EQ(test_support::without_line(read_file(folder.file("res.out")), 4), expected);
+}
+
+// A file server holds a read lease on the file for a client's cached copy: the file is written.
+TEST(LeasedOutput, IsWritten) {
+    const std::string expected = reference_output();
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    write_file(folder.file("res.out"), earlier_result());
+    const test_support::LeaseHolder server(folder.file("res.out"));
+    if (!server.holds()) GTEST_SKIP() << "no leases on this file system";
+
+    const ProgramRun run = run_runvard(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(test_support::without_line(read_file(folder.file("res.out")), 4), expected);
+}
+
+// A new output file gets what any new file gets in its folder: here the folder's default ACL
+// lets another user write it.
+TEST(NewOutput, GetsWhatAnyNewFileGetsInItsFolder) {
+    TempFolder folder;
+    write_curve(folder.file("sphere.dat"));
+    if (!test_support::share_new_files(folder.path())) GTEST_SKIP() << "no ACL on this file system";
+
+    const ProgramRun run = run_runvard(folder.path(), arguments);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(test_support::permissions_and_acl(folder.file("res.out")),
+              test_support::what_a_new_file_gets(folder.path()));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "test_support/program_run.hpp"
@@ -14,8 +16,31 @@ std::string earlier_result();
 
 // Writes earlier_result() into `file`, lets everyone write it and closes `folder` (its folder) to
 // new files: a run as "nobody" then rewrites the file in place. Returns the settings of such a
-// run with every file it writes bounded to `limit` bytes.
+// run.
+RunSettings rewritten_in_place(const std::string& folder, const std::string& file);
+
+// The same, with every file the run writes bounded to `limit` bytes.
 RunSettings in_place_under_a_limit(const std::string& folder, const std::string& file, long limit);
+
+// Runs `body` where a new ext2 file system (which cannot reserve room for a file) is mounted at
+// `disk`, a new folder in one that everyone may enter (see on_new_ext2()): `prepare` first writes
+// the run's inputs there, then the disk is made ready as rewritten_in_place() makes a folder,
+// with the earlier result under `result_name`, and the body runs the program with the settings
+// of such a run. None where the machine allows no loop mount.
+std::optional<std::string> in_place_on_ext2(const std::string& disk, const std::string& result_name,
+                                            const std::function<void()>& prepare,
+                                            const std::function<std::string(const RunSettings&)>& body);
+
+// What a run says on standard error, once, while it waits for another process's lock on the
+// file it rewrites, which it names `name`.
+std::string lock_wait_message(const std::string& name);
+
+// Runs `run` with `settings` while this process holds the lock that a run rewriting `file` takes,
+// as another run would hold it; the lock is given back once the run has said that it waits for
+// it as `name` (or after a minute, so that a run that never says so fails its test rather than
+// hanging it).
+ProgramRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
+                            const std::function<ProgramRun(const RunSettings&)>& run);
 
 // A file bound over a name in the test's folder from a file outside it, as a container's
 // "-v host.out:/data/res.out" binds it: the name refuses a rename. The bind exists only in the
