@@ -14,8 +14,9 @@ while [[ ${1:-} == --target ]]; do
 done
 
 # octave (octave-cli) is the MEX host the quarn plug-in is tested in; liboctave-dev has its mex.h.
+# e2fsprogs and mount make the loop-mounted ext2 disk on which the writers are tested.
 packages=(cmake g++ make libgtest-dev libbenchmark-dev libeigen3-dev libboost-math-dev
-          gnuplot-x11 xvfb xauth octave liboctave-dev)
+          gnuplot-x11 xvfb xauth octave liboctave-dev e2fsprogs mount)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
