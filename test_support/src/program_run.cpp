@@ -110,6 +110,15 @@ bool set_up_private_mounts(const RunSettings& settings) {
                            static_cast<rlim_t>(settings.address_space_limit)};
         if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
     }
+    if (settings.open_files_limit > 0) {
+        // Descriptors of the test process below the bound would take the program's places.
+        for (int descriptor = 3; descriptor < settings.open_files_limit; ++descriptor) {
+            ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+        }
+        const rlimit limit{static_cast<rlim_t>(settings.open_files_limit),
+                           static_cast<rlim_t>(settings.open_files_limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(127);
+    }
     if (settings.unprivileged && runs_as_root() &&
         (::setgroups(0, nullptr) != 0 || ::setgid(unprivileged_id) != 0 || ::setuid(unprivileged_id) != 0))
         ::_exit(127);

@@ -46,7 +46,7 @@ BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchRe
                                                                     : BatchStatus::results_not_finite;
     } catch (const detail::JobFailure& failure) {
         if (failure.kind() != detail::JobFailure::Kind::output_record) return BatchStatus::job_failed;
-        results.output_error = util::last_record_system_error();
+        results.system_error = util::last_record_system_error();
         return BatchStatus::output_write_failed;
     } catch (const KeywordUnanswerable&) {
         return BatchStatus::job_failed;
@@ -58,20 +58,20 @@ BatchStatus run_guarded(const detail::BatchArguments& arguments, detail::BatchRe
     }
 }
 
-int& last_output_error() {
+int& last_system_error() {
     static int code = 0;
     return code;
 }
 
 }  // namespace
 
-int batch_output_error() { return last_output_error(); }
+int batch_system_error() { return last_system_error(); }
 
 BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
                   double& constant, double& rg, double& i0, double& total) {
     detail::BatchResults results;
     const BatchStatus status = run_guarded({data_file, output_file, dmax, nskip1, nskip2}, results);
-    last_output_error() = results.output_error;
+    last_system_error() = results.system_error;
     if (status != BatchStatus::ok) return status;
     constant = 1.0e-4;
     rg = results.rg;
@@ -92,6 +92,7 @@ std::string_view batch_status_text(BatchStatus status) {
         case BatchStatus::data_out_of_range: return "the data lie beyond the range of the computation";
         case BatchStatus::results_not_finite: return "the results are not finite numbers";
         case BatchStatus::out_of_memory: return "the memory that the job needs could not be had";
+        case BatchStatus::system_failure: return "the system could not open a file that the job needs";
     }
     return "unknown status";
 }

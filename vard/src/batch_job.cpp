@@ -1,6 +1,7 @@
 #include "batch_job.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <ctime>
@@ -126,30 +127,46 @@ public:
     ~DroppedRecords() { discard_output_records(false); }
 };
 
+// The status of a file that would not open (`file_fault` when the file is at fault). The system
+// may fail to open a good file for a cause of its own, no descriptor left to the process or to
+// the system, a failing disk: that is no fault of the file, nor of the data or the Dmax, and a
+// front end must not take it for one. Memory the system could not have for it is memory that
+// the job could not have.
+BatchStatus open_failure(int code, BatchStatus file_fault) {
+    switch (code) {
+        case ENOMEM: return BatchStatus::out_of_memory;
+        case EMFILE:
+        case ENFILE:
+        case EIO: return BatchStatus::system_failure;
+        default: return file_fault;
+    }
+}
+
 // The output file is written under a new name in its folder and moved over the named one only
 // when the job is complete (finish_output), so that a reader sees the earlier file or the whole
 // new one, never half a job or the records of two runs mixed; a device under the name, the null
 // device of a call without output among them, takes the records as they come.
 BatchStatus open_output(const BatchArguments& arguments, const std::string& stamp, BatchResults& results) {
     if (names_no_output(arguments.output_file)) {
-        results.output_error = util::open_channel(output_channel, discarded_output, util::OpenMode::replace);
-        return results.output_error == 0 ? BatchStatus::ok : BatchStatus::output_unwritable;
+        results.system_error = util::open_channel(output_channel, discarded_output, util::OpenMode::replace);
+        return results.system_error == 0 ? BatchStatus::ok
+                                         : open_failure(results.system_error, BatchStatus::output_unwritable);
     }
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
     const std::optional<std::string> output_name = argument_file_name(arguments.output_file);
     if (!data_name || !output_name) return BatchStatus::output_unwritable;
     // Writing the output file over the data file would destroy the data before they are read.
     if (same_file(*data_name, *output_name)) return BatchStatus::output_unwritable;
-    results.output_error = util::open_channel(output_channel, *output_name, util::OpenMode::replace);
-    if (results.output_error != 0) return BatchStatus::output_unwritable;
+    results.system_error = util::open_channel(output_channel, *output_name, util::OpenMode::replace);
+    if (results.system_error != 0) return open_failure(results.system_error, BatchStatus::output_unwritable);
     write_banner(batch_version, stamp);
     return BatchStatus::ok;
 }
 
 // Ends the output of a complete job: a new file takes the place of the named one.
 BatchStatus finish_output(BatchResults& results) {
-    results.output_error = util::commit_channel(output_channel);
-    return results.output_error == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
+    results.system_error = util::commit_channel(output_channel);
+    return results.system_error == 0 ? BatchStatus::ok : BatchStatus::output_write_failed;
 }
 
 // The phases after data input, as in the interactive engine; the total estimate is taken from
@@ -191,9 +208,9 @@ BatchStatus run_batch_job(BatchSession& batch, const BatchArguments& arguments, 
     load_call_table(session, arguments);
 
     const std::optional<std::string> data_name = argument_file_name(arguments.data_file);
-    if (!data_name || util::open_channel(data_channel, *data_name, util::OpenMode::read) != 0) {
-        return BatchStatus::input_unreadable;
-    }
+    if (!data_name) return BatchStatus::input_unreadable;
+    results.system_error = util::open_channel(data_channel, *data_name, util::OpenMode::read);
+    if (results.system_error != 0) return open_failure(results.system_error, BatchStatus::input_unreadable);
     const std::string stamp = batch_stamp();
     if (const BatchStatus status = open_output(arguments, stamp, results); status != BatchStatus::ok) return status;
 

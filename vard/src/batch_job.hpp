@@ -46,8 +46,9 @@ struct BatchResults {
     double rg = 0.0;
     double i0 = 0.0;
     double total = 0.0;
-    // The system's error number when the output file could not be opened or written, else 0.
-    int output_error = 0;
+    // The system's error number when the data file could not be opened, or the output file
+    // could not be opened or written, else 0.
+    int system_error = 0;
 };
 
 // Runs the job and returns ok with its results, or the status of a file that would not open

@@ -1,4 +1,5 @@
 #include <new>
+#include <system_error>
 
 #include "runvard/classic_main.hpp"
 #include "runvard/classic_options.hpp"
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         // Memory that runs out outside the engine's calls ends the run with the same message.
         return runvard::report_out_of_memory();
+    } catch (const std::system_error& failure) {
+        // A file the system could not open for a cause of its own, outside the engine's calls.
+        return runvard::report_system_failure(failure);
     }
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "runvard/classic_options.hpp"
@@ -62,10 +63,12 @@ bool ends_every_run(vard::BatchStatus status) {
            status == vard::BatchStatus::too_few_points || status == vard::BatchStatus::data_out_of_range;
 }
 
-// Statuses that end the scan at once: besides those above, memory that a trial could not have,
-// which must end the run rather than score the trial 0 and steer the scan to another Dmax.
+// Statuses that end the scan at once: besides those above, memory that a trial could not have
+// and files that the system could not open for it, which must end the run rather than score the
+// trial 0 and steer the scan to another Dmax.
 bool stops_the_scan(vard::BatchStatus status) {
-    return ends_every_run(status) || status == vard::BatchStatus::out_of_memory;
+    return ends_every_run(status) || status == vard::BatchStatus::out_of_memory ||
+           status == vard::BatchStatus::system_failure;
 }
 
 // Whether the rows of the data file come in strictly increasing s, as the engine's reader
@@ -148,6 +151,11 @@ int report_out_of_memory() {
     return exit_error;
 }
 
+int report_system_failure(const std::system_error& failure) {
+    report("error: " + std::string(failure.what()));
+    return exit_error;
+}
+
 int runvard_classic_main() {
     util::fill_system_information();
     ClassicOptions options = get_options();
@@ -213,18 +221,24 @@ int runvard_classic_main() {
 
     const std::string no_output = util::fixed_text("NUL", output_name_length);
     vard::BatchStatus stop_status = vard::BatchStatus::ok;
+    int stop_cause = 0;
     int runs_not_finite = 0;
     const ScanResult scan = scan_dmax(estimate.rg, s1, [&](double dmax) -> std::optional<TrialResult> {
         TrialResult trial;
         const vard::BatchStatus status = engine.run(no_output, dmax, trial);
         if (stops_the_scan(status)) {
             stop_status = status;
+            stop_cause = vard::batch_system_error();
             return std::nullopt;
         }
         if (status == vard::BatchStatus::results_not_finite) ++runs_not_finite;
         return trial;
     });
     if (scan.stopped && stop_status == vard::BatchStatus::out_of_memory) return report_out_of_memory();
+    if (scan.stopped && stop_status == vard::BatchStatus::system_failure) {
+        const std::string failure = "a trial run failed: " + std::string(vard::batch_status_text(stop_status));
+        return report_system_failure(std::system_error(stop_cause, std::generic_category(), failure));
+    }
     if (scan.stopped && stop_status == vard::BatchStatus::input_unreadable) {
         report("error: unable to read input file: " + trimmed(options.file));
         return exit_data_file;
@@ -249,7 +263,7 @@ int runvard_classic_main() {
     TrialResult final_run;
     const vard::BatchStatus final_status = engine.run(options.output, scan.dmax, final_run);
     if (final_status != vard::BatchStatus::ok) {
-        const int cause = vard::batch_output_error();
+        const int cause = vard::batch_system_error();
         report("error: the final run at Dmax failed (" + std::string(vard::batch_status_text(final_status)) +
                (cause != 0 ? ": " + std::string(std::strerror(cause)) : "") + "); no output file " +
                trimmed(options.output));

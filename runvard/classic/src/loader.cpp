@@ -1,8 +1,11 @@
 #include "runvard/loader.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "util/channels.hpp"
@@ -31,6 +34,16 @@ std::string quoted_name(std::string_view file) {
     quoted.append(util::significant_part(file));
     quoted.append("\".");
     return quoted;
+}
+
+// The system may fail to open a good file for a cause of its own (no descriptor left to the
+// process or to the system, a failing disk, no memory): that is no fault of the file, and the
+// run ends with the cause rather than as for a file that cannot be read.
+void end_on_system_cause(int code, const std::string& name) {
+    if (code == ENOMEM) throw std::bad_alloc();
+    if (code == EMFILE || code == ENFILE || code == EIO) {
+        throw std::system_error(code, std::generic_category(), "unable to read input file: " + name);
+    }
 }
 
 // True when every word of the line converts to a number.
@@ -133,11 +146,12 @@ void loadatfmy(LoadMode mode, int channel, std::string_view file, std::string& t
     const int row_limit = n == 0 ? nmax : std::min(n, nmax);
     const std::string name(util::significant_part(file));
 
-    if (util::open_channel(channel, name, util::OpenMode::read) != 0) {
+    if (const int code = util::open_channel(channel, name, util::OpenMode::read); code != 0) {
         report("LOADATF --E- Cannot open data file " + quoted_name(file));
         n = 0;
         columns = 0;
         status = load_cannot_open;
+        end_on_system_cause(code, name);
         return;
     }
     const DataStart start = find_data_start(channel);

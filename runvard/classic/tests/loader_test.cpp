@@ -1,9 +1,13 @@
 #include "runvard/loader.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "program_support.hpp"
@@ -185,6 +189,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoaderFailures,
                          [](const ::testing::TestParamInfo<FailureCase>& info) {
                              return info.param.text.empty() ? "no_file" : test_support::as_name(info.param.text);
                          });
+
+// The lowest descriptor this process has free: a bound on the descriptors there leaves none to
+// open.
+int lowest_free_descriptor() {
+    const int descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ::close(descriptor);
+    return descriptor;
+}
+
+// A good file that the system cannot open for a cause of its own (here no descriptor left to the
+// process) is no fault of the file: after its usual message the loader throws the cause, which
+// ends the run, rather than returning the status of a file that cannot be opened.
+TEST(Loader, AFileTheSystemCannotOpenThrowsTheCause) {
+    if (test_support::sanitized_build) GTEST_SKIP() << "the sanitizers' runtime checks need descriptors of their own";
+    TempFolder folder;
+    const std::string path = folder.file("a.dat");
+    write_file(path, "title\n0.1 10 1\n0.2 8 0.5\n0.3 6 0.25\n");
+    const std::string said = test_support::in_child_process([&path] {
+        testing::internal::CaptureStderr();
+        rlimit bound{};
+        ::getrlimit(RLIMIT_NOFILE, &bound);
+        const rlimit lowered{static_cast<rlim_t>(lowest_free_descriptor()), bound.rlim_max};
+        std::string caught = "the bound could not be set";
+        if (::setrlimit(RLIMIT_NOFILE, &lowered) == 0) {
+            caught = "nothing thrown";
+            try {
+                load(path);
+            } catch (const std::system_error& failure) {
+                caught = failure.code() == std::errc::too_many_files_open ? failure.what() : "another cause";
+            }
+            // The captured stream is read through a descriptor of its own.
+            ::setrlimit(RLIMIT_NOFILE, &bound);
+        }
+        return caught + "\n" + testing::internal::GetCapturedStderr();
+    });
+    EXPECT_EQ(said, "unable to read input file: " + path + ": Too many open files\n" +
+                        " LOADATF --E- Cannot open data file \"" + path + "\".\n");
+}
 
 TEST(Sortmer, MergesAGroupThatReachesTheLastPoint) {
     std::vector<double> s{0.1, 0.2, 0.2, 0.2};

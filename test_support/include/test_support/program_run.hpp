@@ -64,6 +64,9 @@ struct RunSettings {
     // The program's address space is bounded to this many bytes (RLIMIT_AS), 0 for none: an
     // allocation beyond the bound fails as it does when memory runs out.
     long address_space_limit = 0;
+    // The program may open descriptors below this number only (RLIMIT_NOFILE), 0 for no bound,
+    // as "ulimit -n" bounds it; it starts with its three standard streams alone below it.
+    long open_files_limit = 0;
     // Run as the user and group "nobody" when the tests run as root, so that permissions hold
     // for the program (root may write where no one else may). The program is started from a
     // copy in a folder that everyone may read; `folder` must let that user in.

@@ -36,6 +36,10 @@ enum class BatchStatus {
     // The memory that the job needs could not be had: the process is short of memory, not the
     // data or the Dmax at fault.
     out_of_memory,
+    // The system could not open the data file or the output file for a cause of its own (no
+    // descriptor left to the process or to the system, an input/output error): not the files,
+    // the data or the Dmax at fault. batch_system_error() gives the cause.
+    system_failure,
 };
 
 // Runs one job on the data file `data_file` with RMAX = dmax and p(r) = 0 at both ends,
@@ -54,9 +58,10 @@ enum class BatchStatus {
 BatchStatus vard_(std::string_view data_file, std::string_view output_file, double dmax, int nskip1, int nskip2,
                   double& constant, double& rg, double& i0, double& total);
 
-// The system's error number that kept the last call from opening or writing its output file
-// (ENOSPC, EFBIG...): 0 when the call did not end for that, or the system gave no cause.
-int batch_output_error();
+// The system's error number that kept the last call from opening its data file or opening or
+// writing its output file (ENOENT, EMFILE, ENOSPC, EFBIG...): 0 when the call did not end for
+// that, or the system gave no cause.
+int batch_system_error();
 
 // A short English description of a status, for the front end's error messages.
 std::string_view batch_status_text(BatchStatus status);

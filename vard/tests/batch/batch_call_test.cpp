@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <numbers>
 #include <sstream>
@@ -441,12 +445,61 @@ TEST_F(BatchCallTest, MemoryThatCannotBeHadIsItsOwnStatus) {
     }
 }
 
+// The bound on the descriptors that leaves this process `spare` of them to open: the number of
+// its free descriptor after `spare` free ones (those in use may leave gaps).
+int bound_leaving(int spare) {
+    for (int descriptor = 0;; ++descriptor) {
+        const bool is_free = ::fcntl(descriptor, F_GETFD) == -1 && errno == EBADF;
+        if (is_free && spare-- == 0) return descriptor;
+    }
+}
+
+// A file that the system cannot open for a cause of its own (here no descriptor left to the
+// process) is no fault of the file, the data or the Dmax: the call says so with the cause, and
+// the front end can end its run rather than score the trial as a failed one.
+TEST_F(BatchCallTest, FilesTheSystemCannotOpenAreItsOwnStatus) {
+    if (test_support::sanitized_build) GTEST_SKIP() << "the sanitizers' runtime checks need descriptors of their own";
+    // Every call runs in a child process whose bound leaves it `spare` descriptors.
+    const auto call_with_descriptors = [](const std::string& output, int spare) {
+        return test_support::in_child_process([&output, spare] {
+            rlimit bound{};
+            ::getrlimit(RLIMIT_NOFILE, &bound);
+            const rlimit lowered{static_cast<rlim_t>(bound_leaving(spare)), bound.rlim_max};
+            if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return std::string("the bound could not be set");
+            double constant = -1.0;
+            double rg = -1.0;
+            double i0 = -1.0;
+            double total = -1.0;
+            const BatchStatus status = vard_("sphere.dat", output, sphere_dmax, 0, 0, constant, rg, i0, total);
+            return std::string(batch_status_text(status)) + ": " + std::strerror(batch_system_error()) +
+                   (total == -1.0 ? "" : ", a total");
+        });
+    };
+    struct Case {
+        std::string output;
+        int spare;  // 0: not even the data file opens; 1: the data file but not the output
+        std::string said;
+    };
+    const std::string refused = std::string(batch_status_text(BatchStatus::system_failure)) + ": Too many open files";
+    const std::vector<Case> cases = {
+        {"NUL", 0, refused},
+        {"NUL", 1, refused},  // the null device that takes the records of a call without output
+        {"sphere.out", 0, refused},
+        {"sphere.out", 1, refused},
+        {"NUL", 2, std::string(batch_status_text(BatchStatus::ok)) + ": Success, a total"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(call_with_descriptors(c.output, c.spare), c.said) << c.output << " " << c.spare;
+        EXPECT_EQ(files_here(), std::vector<std::string>{"sphere.dat"}) << c.output << " " << c.spare;
+    }
+}
+
 TEST(BatchStatusText, EveryStatusHasItsOwnText) {
     const std::vector<BatchStatus> statuses = {
         BatchStatus::ok,         BatchStatus::input_unreadable, BatchStatus::output_unwritable,
         BatchStatus::job_failed, BatchStatus::output_write_failed, BatchStatus::no_data,
         BatchStatus::too_few_points, BatchStatus::data_out_of_range, BatchStatus::results_not_finite,
-        BatchStatus::out_of_memory};
+        BatchStatus::out_of_memory, BatchStatus::system_failure};
     for (std::size_t i = 0; i < statuses.size(); ++i) {
         EXPECT_FALSE(batch_status_text(statuses[i]).empty());
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(batch_status_text(statuses[i]), batch_status_text(statuses[j]));

@@ -16,8 +16,8 @@ struct TrialResult {
 };
 
 // One engine run; nullopt when no later run can succeed either (the data file can no longer be
-// read, or the engine cannot make a job of its data at any Dmax) or the run could not have its
-// memory, which stops the scan.
+// read, or the engine cannot make a job of its data at any Dmax), or the run could not have its
+// memory or the system could not open its files, which stops the scan.
 using TrialRun = std::function<std::optional<TrialResult>(double dmax)>;
 
 // The most blocks a scan runs. s1*Dmax grows by 1.575*s1*Rg per block, so the Shannon stop comes

@@ -30,7 +30,9 @@ inline constexpr int load_read_error = -6;     // a read error, or no point afte
 // limit; on return the number of points. columns: the numbers per data row; header_lines: the
 // lines above the first data row. sort_mode: below 1 none, 1 sort by s, 2 sort and merge
 // points of equal s, other values neither. The error array is written only with three or more
-// columns. Failures write their message on standard error.
+// columns. Failures write their message on standard error. A file that the system could not
+// open for a cause of its own (EMFILE, ENFILE, EIO) throws std::system_error with that cause
+// after the message, one it had no memory for std::bad_alloc: neither is the file's fault.
 void loadatfmy(LoadMode mode, int channel, std::string_view file, std::string& title, std::span<double> s,
                std::span<double> intensity, std::span<double> error, int& n, int& columns, int& header_lines,
                int sort_mode, int& status);
