@@ -13,7 +13,7 @@ namespace vard::detail {
 namespace {
 
 void require(int status, JobFailure::Kind kind) {
-    if (status != 0) throw JobFailure(kind, util::record_error_text(status));
+    if (status != 0) throw JobFailure(kind, util::record_error_text(status), util::last_record_system_error());
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void require_finite_record(std::span<const util::OutValue> values) {
 
 void fail_write(std::string_view what, int code) {
     throw JobFailure(JobFailure::Kind::output_record,
-                     "Cannot write to " + std::string(what) + ": " + std::string(std::strerror(code)));
+                     "Cannot write to " + std::string(what) + ": " + std::string(std::strerror(code)), code);
 }
 
 void end_program(const JobFailure& failure) {

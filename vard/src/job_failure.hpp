@@ -25,13 +25,17 @@ public:
         output_record,
     };
 
-    JobFailure(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    JobFailure(Kind kind, const std::string& message, int system_error = 0)
+        : std::runtime_error(message), kind_(kind), system_error_(system_error) {}
 
     Kind kind() const { return kind_; }
     int exit_status() const { return kind_ == Kind::stop ? 1 : 2; }
+    // The system's error number when the system refused a read or write (ENOSPC, EFBIG...), else 0.
+    int system_error() const { return system_error_; }
 
 private:
     Kind kind_;
+    int system_error_;
 };
 
 // A value that is not a finite number where the job needs one: data or answers that lie
@@ -64,14 +68,15 @@ void require_finite(std::span<const double> values, NotFinite::Source source, st
 void require_finite(double value, NotFinite::Source source, std::string_view what);
 void require_finite_record(std::span<const util::OutValue> values);
 
-// Do nothing for status 0; otherwise they throw a JobFailure with the message of the failed
-// record: require_written (kind output_record) for the records of the engine output file,
-// require_record (kind record) for any other.
+// Do nothing for status 0; otherwise they throw a JobFailure with the message and the system's
+// error number of the failed record: require_written (kind output_record) for the records of the
+// engine output file, require_record (kind record) for any other.
 void require_record(int status);
 void require_written(int status);
 
 // Throws a JobFailure of kind output_record for a flush of the results that failed with the
-// system's error number `code`: "Cannot write to " `what` ": " and the error's text.
+// system's error number `code`: "Cannot write to " `what` ": " and the error's text, the number
+// kept as its system_error().
 [[noreturn]] void fail_write(std::string_view what, int code);
 
 // Ends the interactive program the way the failure's kind says.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "job_failure.hpp"
 #include "job_state.hpp"
 
 // The engine output file as the interactive engine writes it. A job's records are held in
@@ -29,5 +30,13 @@ void drop_held_records(EngineSession& session, std::size_t mark);
 // (/dev/stdout, a pipe), the file keeps what the earlier jobs wrote there, and only the job's own
 // records go.
 void commit_job_records(EngineSession& session, const std::string& name);
+
+// Whether a failure that ends a job is the system's refusal of the records held for the output
+// file (beyond a file-size limit, say): the records are the file's contents, so that it is a
+// failure to write the output file, to be told as fail_output_file() tells it.
+bool held_records_refused(const detail::JobFailure& failure);
+// Fails the job (kind output_record) with "Cannot write to the output file " `name` ": " and the
+// text of the system's error number `code`.
+[[noreturn]] void fail_output_file(const std::string& name, int code);
 
 }  // namespace vard

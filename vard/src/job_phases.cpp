@@ -60,17 +60,24 @@ bool solve_problem(EngineSession& session, JobState& job) {
 // Data input and preparation come first; problem definition, kernel set-up and the ALPHA search
 // follow it, then the solution with its results and the error estimate. The output file takes
 // the job's records when the job has ended: a job that fails on the way leaves it as it was.
+// Records that the system refused to hold (beyond a file-size limit) fail the job as a failure to
+// write the output file that they were to fill.
 void run_job_phases(EngineSession& session, JobState& job) {
     hold_job_records(session);
     const std::size_t job_start = held_records_mark(session);
-    for (;;) {
-        read_and_prepare_data(session, job);
-        if (solve_problem(session, job)) break;
-        drop_held_records(session, job_start);
-        start_afresh(session, job);
+    try {
+        for (;;) {
+            read_and_prepare_data(session, job);
+            if (solve_problem(session, job)) break;
+            drop_held_records(session, job_start);
+            start_afresh(session, job);
+        }
+        run_results(session, job);
+        run_error_estimate(session, job);
+    } catch (const detail::JobFailure& failure) {
+        if (held_records_refused(failure)) fail_output_file(job.output, failure.system_error());
+        throw;
     }
-    run_results(session, job);
-    run_error_estimate(session, job);
     commit_job_records(session, job.output);
 }
 

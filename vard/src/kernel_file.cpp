@@ -56,16 +56,25 @@ private:
     }
 };
 
-bool write_length(std::FILE* file, std::size_t length) {
-    RecordWriter word;
-    word.integer(static_cast<std::int32_t>(length));
-    return std::fwrite(word.data().data(), 1, 4, file) == 4;
+// 0 when all of the bytes went to the file, else the system's error number.
+int write_bytes(std::FILE* file, const Bytes& data) {
+    errno = 0;
+    if (std::fwrite(data.data(), 1, data.size(), file) == data.size()) return 0;
+    return errno != 0 ? errno : EIO;
 }
 
-bool write_framed(std::FILE* file, const Bytes& data) {
-    return write_length(file, data.size()) &&
-           std::fwrite(data.data(), 1, data.size(), file) == data.size() &&
-           write_length(file, data.size());
+int write_length(std::FILE* file, std::size_t length) {
+    RecordWriter word;
+    word.integer(static_cast<std::int32_t>(length));
+    return write_bytes(file, word.data());
+}
+
+// The record's data between its length words: 0, or the error number of the write that failed.
+int write_framed(std::FILE* file, const Bytes& data) {
+    int code = write_length(file, data.size());
+    if (code == 0) code = write_bytes(file, data);
+    if (code == 0) code = write_length(file, data.size());
+    return code;
 }
 
 std::optional<std::uint32_t> read_length(std::FILE* file) {
@@ -185,10 +194,11 @@ void KernelFile::close() {
     write_name_.clear();
 }
 
-bool KernelFile::write(const KernelRecords& records) {
-    if (write_name_.empty() || records.matrix.size() > design_matrix_capacity) return false;
+int KernelFile::write(const KernelRecords& records) {
+    if (write_name_.empty()) return EBADF;
+    if (records.matrix.size() > design_matrix_capacity) return EFBIG;
     util::ReplacementFile file(write_name_);
-    if (file.error() != 0) return false;
+    if (file.error() != 0) return file.error();
     RecordWriter matrix;
     matrix.integer(static_cast<std::int32_t>(records.matrix.size()));
     matrix.integer(records.job);
@@ -208,14 +218,15 @@ bool KernelFile::write(const KernelRecords& records) {
     table.real(form.step);
     table.real(form.rstep);
 
-    bool written = write_framed(file.stream(), matrix.data()) && write_framed(file.stream(), table.data());
-    if (written && has_radius_record(records.job)) {
+    int code = write_framed(file.stream(), matrix.data());
+    if (code == 0) code = write_framed(file.stream(), table.data());
+    if (code == 0 && has_radius_record(records.job)) {
         RecordWriter radius;
         radius.real(records.rad56);
-        written = write_framed(file.stream(), radius.data());
+        code = write_framed(file.stream(), radius.data());
     }
     // Uncommitted, the new file is dropped and an earlier file stays as it was.
-    return written && file.commit() == 0;
+    return code == 0 ? file.commit() : code;
 }
 
 std::optional<KernelRecords> KernelFile::read(const KernelFileLimits& limits) {

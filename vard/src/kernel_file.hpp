@@ -63,9 +63,10 @@ public:
 
     // Writes the records for the data points of the matrix's rows as the whole new file, which
     // takes the place of the old one only when complete: record 1 takes matrix.size() values,
-    // record 3 is written for JOB 5 and 6. False when a write fails; an earlier file then stays
-    // as it was.
-    bool write(const KernelRecords& records);
+    // record 3 is written for JOB 5 and 6. 0 on success, else the system's error number of the
+    // write that failed (EBADF when the file is not open for writing, EFBIG for a matrix beyond
+    // the file's room); an earlier file then stays as it was.
+    int write(const KernelRecords& records);
 
     // Reads the records from the start of the file and checks them before anything is taken:
     // every record's length words against each other and against its contents, the counts

@@ -1,5 +1,6 @@
 #include "kernel_setup.hpp"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -62,8 +63,8 @@ bool read_kernel(KernelFile& file, EngineSession& session, JobState& job) {
 void compute_and_store_kernel(KernelFile& file, const std::string& name, EngineSession& session,
                               JobState& job) {
     detail::compute_design_matrix(session, job);
-    if (!file.write(records_of(job.problem, job.zero, session.form))) {
-        detail::fail_job("Error writing the kernel file " + util::file_name(name));
+    if (const int code = file.write(records_of(job.problem, job.zero, session.form)); code != 0) {
+        detail::fail_job("Error writing the kernel file " + util::file_name(name) + ": " + std::strerror(code));
     }
     file.close();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -58,7 +59,7 @@ std::string write_file(const KernelRecords& records) {
     const std::string path = testing_support::scratch_path("kern");
     KernelFile file;
     EXPECT_EQ(file.open(path, KernelFile::Mode::write), 0);
-    EXPECT_TRUE(file.write(records));
+    EXPECT_EQ(file.write(records), 0);
     return path;
 }
 
@@ -180,7 +181,7 @@ TEST(KernelFileTest, RewritingReplacesTheWholeFile) {
     const std::string path = write_file(sample(monodisperse, 101, {1, 1}));
     KernelFile file;
     ASSERT_EQ(file.open(path, KernelFile::Mode::write), 0);
-    ASSERT_TRUE(file.write(sample(monodisperse, 21, {2, 2})));
+    ASSERT_EQ(file.write(sample(monodisperse, 21, {2, 2})), 0);
     file.close();
     EXPECT_EQ(bytes_of(path).size(), layout_size(19 * 100, 2500, false));
     // The same file object reads from the start each time.
@@ -194,7 +195,7 @@ TEST(KernelFileTest, OpeningToWriteTouchesNoFileAndAWriteReplacesTheWholeFile) {
     KernelFile file;
     ASSERT_EQ(file.open(folder + "new.bin", KernelFile::Mode::write), 0);
     EXPECT_FALSE(std::filesystem::exists(folder + "new.bin"));
-    ASSERT_TRUE(file.write(sample()));
+    ASSERT_EQ(file.write(sample()), 0);
     EXPECT_EQ(bytes_of(folder + "new.bin").size(), layout_size(49 * 100, 2500, false));
 
     // An earlier file stays as it was until the write, which replaces a symbolic link at the
@@ -203,7 +204,7 @@ TEST(KernelFileTest, OpeningToWriteTouchesNoFileAndAWriteReplacesTheWholeFile) {
     std::filesystem::create_symlink("target.bin", folder + "link.bin");
     ASSERT_EQ(file.open(folder + "link.bin", KernelFile::Mode::write), 0);
     EXPECT_EQ(bytes_of(folder + "link.bin"), Bytes({1, 2, 3}));
-    ASSERT_TRUE(file.write(sample()));
+    ASSERT_EQ(file.write(sample()), 0);
     EXPECT_FALSE(std::filesystem::is_symlink(folder + "link.bin"));
     EXPECT_EQ(bytes_of(folder + "link.bin"), bytes_of(folder + "new.bin"));
     EXPECT_EQ(bytes_of(folder + "target.bin"), Bytes({1, 2, 3}));
@@ -214,12 +215,19 @@ TEST(KernelFileTest, OpeningFailures) {
     EXPECT_NE(file.open(testing_support::scratch_path("missing"), KernelFile::Mode::read), 0);
     EXPECT_FALSE(file.read(limits()).has_value());
     EXPECT_NE(file.open(testing_support::scratch_path("no") + "/such/folder/kern.bin", KernelFile::Mode::write), 0);
-    EXPECT_FALSE(file.write(sample()));
+    EXPECT_EQ(file.write(sample()), EBADF);
     EXPECT_NE(file.open(std::string(30, ' '), KernelFile::Mode::read), 0);
     // Trailing blanks of a fixed-length name are not part of it.
     const std::string path = write_file(sample());
     EXPECT_EQ(file.open(path + std::string(20, ' '), KernelFile::Mode::read), 0);
     EXPECT_TRUE(file.read(limits()).has_value());
+}
+
+// A write that the system refuses gives the system's error number, which the job's message names.
+TEST(KernelFileTest, AWriteTheSystemRefusesGivesItsErrorNumber) {
+    KernelFile file;
+    ASSERT_EQ(file.open("/dev/full", KernelFile::Mode::write), 0);
+    EXPECT_EQ(file.write(sample()), ENOSPC);
 }
 
 // Files that must be refused: the sample's image changed in one way.

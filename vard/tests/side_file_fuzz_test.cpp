@@ -144,7 +144,7 @@ std::string kernel_seed(int job) {
     const std::string path = scratch_file("kernel_seed");
     KernelFile file;
     EXPECT_EQ(file.open(path, KernelFile::Mode::write), 0);
-    EXPECT_TRUE(file.write(records));
+    EXPECT_EQ(file.write(records), 0);
     file.close();
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -96,22 +96,32 @@ const std::string real_space_line = "Real space: Rg = ";
 
 class CutRuns : public VardRun {};
 
+// The job's records are held in memory until its end, and the limit bounds them there too: they
+// pass it on the way (at a record) or at the job's end (the last records held). Either way it is
+// the output file that cannot be written, named with the system's cause.
 TEST_F(CutRuns, AnOutputFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
     const std::string folder = run_folder(configuration({}));
     const test_support::ProgramRun first = run_vard(folder);
     ASSERT_EQ(first.status, 0) << first.err;
     const auto job_size = static_cast<long>(fs::file_size(folder + "vard.out"));
+    const std::string kernel = read_file(folder + "kern.bin");
     const std::string earlier = "results of an earlier run\n";
     write_file(folder + "vard.out", earlier);
     // The kernel is read back, so that only the output file grows beyond the limit.
     write_file(folder + "vard.cfg", configuration({{"LKERN", "Yes"}}));
-    test_support::RunSettings limited;
-    limited.file_size_limit = job_size * 3 / 4;
+    const std::vector<std::string> files = test_support::files_in(folder);
 
-    const test_support::ProgramRun cut = run_vard(folder, limited);
-    EXPECT_EQ(cut.status, 2);
-    EXPECT_TRUE(contains(cut.err, "File too large")) << cut.err;
-    EXPECT_EQ(read_file(folder + "vard.out"), earlier);
+    for (const long limit : {job_size / 3, job_size * 3 / 4}) {
+        SCOPED_TRACE(testing::Message() << "a limit of " << limit << " bytes for a job of " << job_size);
+        test_support::RunSettings limited;
+        limited.file_size_limit = limit;
+        const test_support::ProgramRun cut = run_vard(folder, limited);
+        EXPECT_EQ(cut.status, 2);
+        EXPECT_EQ(cut.err, "Cannot write to the output file vard.out: File too large\n");
+        EXPECT_EQ(read_file(folder + "vard.out"), earlier);
+        EXPECT_EQ(read_file(folder + "kern.bin"), kernel);
+        EXPECT_EQ(test_support::files_in(folder), files);
+    }
 }
 
 TEST_F(CutRuns, ASecondJobBeyondTheLimitLeavesTheFirstJobsFile) {
@@ -137,21 +147,40 @@ TEST_F(CutRuns, ASecondJobBeyondTheLimitLeavesTheFirstJobsFile) {
     EXPECT_EQ(without_stamps(read_file(folder + "vard.out")), without_stamps(both_jobs.substr(0, second_job)));
 }
 
-TEST_F(CutRuns, AKernelFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
+// A kernel file that the system refuses, beyond a file-size limit or on a full disk, stops the
+// run with the system's cause; the files of the earlier run stay as they were.
+TEST_F(CutRuns, AKernelFileTheSystemRefusesLeavesTheEarlierFilesAsTheyWere) {
     const std::string folder = run_folder(configuration({}));
     ASSERT_EQ(run_vard(folder).status, 0);
     const std::string kernel = read_file(folder + "kern.bin");
     const std::string output = read_file(folder + "vard.out");
-    // Another range of sizes gives another kernel of the same size.
-    write_file(folder + "vard.cfg", configuration({{"RMAX", "120"}}));
-    test_support::RunSettings limited;
-    limited.file_size_limit = static_cast<long>(kernel.size() / 2);
+    const std::vector<std::string> files = test_support::files_in(folder);
+    struct Case {
+        std::string name;
+        Settings changes;
+        long file_size_limit;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // Another range of sizes gives another kernel of the same size.
+        {"beyond a file-size limit", {{"RMAX", "120"}}, static_cast<long>(kernel.size() / 2),
+         "STOP Error writing the kernel file kern.bin: File too large\n"},
+        {"on a full disk", {{"KERNEL", "/dev/full"}}, 0,
+         "STOP Error writing the kernel file /dev/full: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(folder + "vard.cfg", configuration(c.changes));
+        test_support::RunSettings settings;
+        settings.file_size_limit = c.file_size_limit;
 
-    const test_support::ProgramRun cut = run_vard(folder, limited);
-    EXPECT_EQ(cut.status, 1);
-    EXPECT_EQ(cut.err, "STOP Error writing the kernel file kern.bin\n");
-    EXPECT_EQ(read_file(folder + "kern.bin"), kernel);
-    EXPECT_EQ(read_file(folder + "vard.out"), output);
+        const test_support::ProgramRun cut = run_vard(folder, settings);
+        EXPECT_EQ(cut.status, 1);
+        EXPECT_EQ(cut.err, c.message);
+        EXPECT_EQ(read_file(folder + "kern.bin"), kernel);
+        EXPECT_EQ(read_file(folder + "vard.out"), output);
+        EXPECT_EQ(test_support::files_in(folder), files);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
