@@ -281,6 +281,8 @@ TEST_F(OutputPlaces, WhereNoRoomCanBeReservedTheWholeJobIsWritten) {
 TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
     const std::string job = reference_output(one_job);
     const std::string disk = folder_ + "disk";
+    // Made here, not in the child process of the disk, whose end removes nothing.
+    const std::string answers = answers_file(one_job);
     const std::optional<std::string> said = test_support::in_place_on_ext2(
         disk, "vard.out",
         [&] {
@@ -289,7 +291,7 @@ TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
             }
         },
         [&](test_support::RunSettings settings) {
-            settings.input_file = answers_file(one_job);
+            settings.input_file = answers;
             const test_support::ProgramRun run = run_vard(disk, settings);
             if (run.status != 0) return "status " + std::to_string(run.status) + ": " + run.err;
             const std::string written = without_stamps(read_file(disk + "/vard.out"));
