@@ -68,25 +68,31 @@ TEST(InPlaceRewrite, NewContentsBeyondAFileSizeLimitLeaveTheOldContents) {
     }
 }
 
-// A file system with no room left: a 64 KB tmpfs, mounted in a child's own mount namespace.
-TEST(InPlaceRewrite, ARefusedReservationOnAFullDiskLeavesTheOldContents) {
+// A file system with no room left: a 64 KB tmpfs, mounted in a child's own mount namespace,
+// which refuses the reservation, or, where no room can be reserved (the call refused as ext2
+// refuses it), the writing beyond the old end.
+TEST(InPlaceRewrite, OnAFullDiskTheOldContentsStay) {
     if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the test";
-    const TempFolder folder("in_place_rewrite");
-    const std::string disk = folder.file("disk");
-    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
-    const std::string said = test_support::in_child_process([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            return std::string("no tmpfs");
-        }
-        const std::string target = disk + "/result.out";
-        write_file(target, old_lines());
-        write_file(disk + "/filler", std::string(1 << 20, 'f'));
-        const int code = util::detail::rewrite_in_place(target, new_contents(40000));
-        const bool kept = read_file(target) == old_lines();
-        return std::string(std::strerror(code)) + (kept ? ", old contents kept" : ", old contents lost");
-    });
-    EXPECT_EQ(said, std::string(std::strerror(ENOSPC)) + ", old contents kept");
+    for (const bool reservation_refused : {false, true}) {
+        SCOPED_TRACE(reservation_refused ? "no reservation" : "reservation");
+        const TempFolder folder("in_place_rewrite");
+        const std::string disk = folder.file("disk");
+        ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+        const std::string said = test_support::in_child_process([&] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
+                return std::string("no tmpfs");
+            }
+            const std::string target = disk + "/result.out";
+            write_file(target, old_lines());
+            fill_disk_with(disk + "/filler");
+            if (reservation_refused && !test_support::refuse_room_reservation()) return std::string("no call filter");
+            const int code = util::detail::rewrite_in_place(target, new_contents(40000));
+            const bool kept = read_file(target) == old_lines();
+            return std::string(std::strerror(code)) + (kept ? ", old contents kept" : ", old contents lost");
+        });
+        EXPECT_EQ(said, std::string(std::strerror(ENOSPC)) + ", old contents kept");
+    }
 }
 
 TEST(InPlaceRewrite, ReplacesLongerAndShorterContentsWhole) {
@@ -153,27 +159,6 @@ TEST(InPlaceRewrite, WhereNoRoomCanBeReservedLongerAndShorterContentsAreWrittenW
         EXPECT_EQ(rewritten_without_reservation(target, size), std::strerror(0));
         EXPECT_EQ(read_file(target), new_contents(size));
     }
-}
-
-TEST(InPlaceRewrite, WhereNoRoomCanBeReservedAFullDiskLeavesTheOldContents) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the test";
-    const TempFolder folder("in_place_rewrite");
-    const std::string disk = folder.file("disk");
-    ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
-    const std::string said = test_support::in_child_process([&] {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            return std::string("no tmpfs");
-        }
-        const std::string target = disk + "/result.out";
-        write_file(target, old_lines());
-        write_file(disk + "/filler", std::string(1 << 20, 'f'));
-        if (!test_support::refuse_room_reservation()) return std::string("no call filter");
-        const int code = util::detail::rewrite_in_place(target, new_contents(40000));
-        const bool kept = read_file(target) == old_lines();
-        return std::string(std::strerror(code)) + (kept ? ", old contents kept" : ", old contents lost");
-    });
-    EXPECT_EQ(said, std::string(std::strerror(ENOSPC)) + ", old contents kept");
 }
 
 // A real ext2 file system, loop-mounted where the machine allows it: the rewrite works, and on
