@@ -17,11 +17,12 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace test_support {
 
 TempFolder::TempFolder(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "_XXXXXX";
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
 }
@@ -78,6 +79,20 @@ std::vector<char*> argument_vector(std::vector<std::string>& words) {
     return argv;
 }
 
+// The words "NAME=value" of the test process's environment with the settings' variables set.
+std::vector<std::string> program_environment(const RunSettings& settings) {
+    std::vector<std::string> words;
+    for (char** word = environ; *word != nullptr; ++word) {
+        const std::string_view text = *word;
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool replaced = std::any_of(settings.environment.begin(), settings.environment.end(),
+                                          [name](const auto& variable) { return variable.first == name; });
+        if (!replaced) words.emplace_back(text);
+    }
+    for (const auto& [name, value] : settings.environment) words.push_back(name + "=" + value);
+    return words;
+}
+
 bool runs_as_root() { return ::geteuid() == 0; }
 
 // Gives the process a mount namespace of its own with the settings' mounts; only calls that are
@@ -94,7 +109,8 @@ bool set_up_private_mounts(const RunSettings& settings) {
 // Only calls that are safe between fork and exec. A file-size bound is set as "ulimit -f" sets
 // it, SIGXFSZ left as it is: the programs themselves must keep a write beyond it from ending them.
 [[noreturn]] void become_program(const std::string& program, const std::string& folder, const std::vector<char*>& argv,
-                                 const RunSettings& settings, int out_file, const std::string& err) {
+                                 const std::vector<char*>& envp, const RunSettings& settings, int out_file,
+                                 const std::string& err) {
     const int in_file = ::open(settings.input_file.c_str(), O_RDONLY);
     const int err_file = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in_file < 0 || out_file < 0 || err_file < 0 || ::dup2(in_file, STDIN_FILENO) < 0 ||
@@ -124,7 +140,7 @@ bool set_up_private_mounts(const RunSettings& settings) {
         ::_exit(127);
     if (::chdir(folder.c_str()) != 0) ::_exit(127);
     if (settings.room_reservation_refused && !refuse_room_reservation()) ::_exit(127);
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
 }
 
@@ -171,6 +187,8 @@ ProgramRun run_program_with(const std::string& program, const std::string& folde
         settings.unprivileged && runs_as_root() ? std::optional<ProgramCopy>(program) : std::nullopt;
     const std::string& started = copy ? copy->path() : program;
     const std::vector<char*> argv = argument_vector(argv_words);
+    std::vector<std::string> environment_words = program_environment(settings);
+    const std::vector<char*> envp = argument_vector(environment_words);
     int pipe_ends[2] = {-1, -1};
     if (settings.output_through_pipe && ::pipe2(pipe_ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const std::string& out = settings.output_file.empty() ? streams.out() : settings.output_file;
@@ -179,7 +197,7 @@ ProgramRun run_program_with(const std::string& program, const std::string& folde
     const pid_t child = ::fork();
     if (child < 0) throw std::runtime_error("cannot start " + program);
     const std::string& err = settings.error_file.empty() ? streams.err() : settings.error_file;
-    if (child == 0) become_program(started, folder, argv, settings, out_file, err);
+    if (child == 0) become_program(started, folder, argv, envp, settings, out_file, err);
     if (out_file >= 0) ::close(out_file);
     ProgramRun run;
     if (settings.output_through_pipe) {

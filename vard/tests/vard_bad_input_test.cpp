@@ -370,7 +370,9 @@ std::string folder_with_locked_files(const Settings& changes) {
     write_file(directory + "locked/old.out", earlier_results);
     test_support::open_to_everyone(directory);
     fs::permissions(directory + "kept.out", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::permissions(directory + "secret.dat", fs::perms::owner_read | fs::perms::owner_write);
+    // No permission for anyone: when the tests run without root, the program runs as the file's
+    // owner, who may read a file of mode 0600.
+    fs::permissions(directory + "secret.dat", fs::perms::none);
     fs::permissions(directory + "locked/old.out", fs::perms::owner_read | fs::perms::owner_write |
                                                       fs::perms::group_read | fs::perms::group_write |
                                                       fs::perms::others_read | fs::perms::others_write);

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -379,36 +378,15 @@ TEST_F(RunsAtOnce, OnOneOutputFileLeaveOneRunsWholeOutput) {
 // ---------------------------------------------------------------------------------------------
 // The records of a job are held without a temporary folder.
 
-// Sets an environment variable for the life of the object.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 class JobRecords : public VardRun {};
 
 TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
     const std::string folder = run_folder(configuration({}));
     const std::string closed = testing_support::make_directory("closed_tmp");
     test_support::close_to_new_files(closed);
-    const ScopedVariable temporary_folder("TMPDIR", closed);
-    const test_support::ProgramRun run = run_vard(folder, test_support::unprivileged());
+    test_support::RunSettings settings = test_support::unprivileged();
+    settings.environment = {{"TMPDIR", closed}};
+    const test_support::ProgramRun run = run_vard(folder, settings);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(contains(read_file(folder + "vard.out"), real_space_line));

@@ -9,7 +9,9 @@
 
 namespace test_support {
 
-// A fresh folder under /tmp, removed with everything in it at the end of the test.
+// A fresh folder in the user's temporary folder (TMPDIR, /tmp when it is not set), removed with
+// everything in it at the end of the test. When the tests run as root, unprivileged runs reach
+// such folders: TMPDIR must then let the user "nobody" in, as /tmp does.
 class TempFolder {
 public:
     explicit TempFolder(const std::string& prefix);
@@ -82,6 +84,10 @@ struct RunSettings {
     // Standard error goes to this file, which a test may watch while the program runs, when it
     // is not empty; `err` holds what the file held at the end as well.
     std::string error_file;
+    // Variables (name, value) set for the program only, over those of the test process, as
+    // "env NAME=value program" sets them: TMPDIR given to a program leaves the test's own
+    // temporary folders where they are.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 ProgramRun run_program_with(const std::string& program, const std::string& folder, std::vector<std::string> argv_words,
                             const RunSettings& settings);

@@ -22,8 +22,10 @@
 
 namespace vard::testing_support {
 
-// The scratch files and folders of this test process, removed when it ends. Death-test
-// children inherit the list but leave it alone: the parent still reads what they wrote.
+// The scratch files and folders of the test process, each removed when the process that made it
+// ends. A death-test child inherits the paths its parent made and leaves them alone, as the
+// parent still reads what the child wrote there; the paths the child makes itself are its own,
+// unknown to the parent, and go when the child exits.
 class ScratchRegistry {
 public:
     ScratchRegistry(const ScratchRegistry&) = delete;
@@ -32,17 +34,20 @@ public:
         static ScratchRegistry registry;
         return registry;
     }
-    void add(const std::string& path) { paths_.push_back(path); }
+    void add(const std::string& path) { paths_.push_back({path, getpid()}); }
     ~ScratchRegistry() {
-        if (getpid() != owner_) return;
         std::error_code ignored;
-        for (const std::string& path : paths_) std::filesystem::remove_all(path, ignored);
+        for (const Scratch& scratch : paths_)
+            if (scratch.maker == getpid()) std::filesystem::remove_all(scratch.path, ignored);
     }
 
 private:
+    struct Scratch {
+        std::string path;
+        pid_t maker;
+    };
     ScratchRegistry() = default;
-    pid_t owner_ = getpid();
-    std::vector<std::string> paths_;
+    std::vector<Scratch> paths_;
 };
 
 // A fresh path in the temporary folder, named after the test and this process, so that a
