@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -24,6 +25,7 @@ namespace test_support {
 namespace {
 
 constexpr const char* access_acl = "system.posix_acl_access";
+constexpr const char* default_acl = "system.posix_acl_default";
 constexpr const char* note = "user.note";
 const std::string note_text = "the shared result";
 
@@ -73,22 +75,24 @@ std::string lock_wait_message(const std::string& name) {
     return "the file \"" + name + "\" is locked by another process: waiting until it is released\n";
 }
 
-ProgramRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
-                            const std::function<ProgramRun(const RunSettings&)>& run) {
+LockedRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
+                           const std::function<ProgramRun(const RunSettings&)>& run) {
     const TempFolder streams("locked_run");
     settings.error_file = streams.file("stderr");
     const int other_run = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     if (other_run < 0 || ::flock(other_run, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file);
+    LockedRun locked;
     std::thread release([&] {
         const std::string message = lock_wait_message(name);
         for (int tries = 0; tries < 3000 && read_file(settings.error_file).find(message) == std::string::npos; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        locked.while_locked = read_file(file);
         ::close(other_run);
     });
-    const ProgramRun ran = run(settings);
+    locked.run = run(settings);
     release.join();
-    return ran;
+    return locked;
 }
 
 BoundFile::BoundFile(const std::string& target, const std::string& contents) : host_("bound_file"), target_(target) {
@@ -129,6 +133,31 @@ std::string lost_sharing(const std::string& file) {
     if (attribute(file, note) != note_text) lost += "the note ";
     if (attribute(file, access_acl) != acl_letting_write(unprivileged_id)) lost += "the ACL";
     return lost;
+}
+
+bool share_new_files(const std::string& folder) {
+    const std::string acl = acl_letting_write(unprivileged_id);
+    return ::setxattr(folder.c_str(), default_acl, acl.data(), acl.size(), 0) == 0;
+}
+
+std::string permissions_and_acl(const std::string& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return "no file " + file;
+    char text[64];
+    std::snprintf(text, sizeof text, "mode %04o, ACL ", static_cast<unsigned>(status.st_mode & 07777));
+    std::string described = text;
+    for (const char c : attribute(file, access_acl)) described += std::to_string(static_cast<unsigned char>(c)) + ".";
+    return described;
+}
+
+std::string what_a_new_file_gets(const std::string& folder) {
+    const std::string probe = folder + "/.new_file_probe";
+    const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) throw std::runtime_error("cannot create " + probe);
+    ::close(descriptor);
+    const std::string text = permissions_and_acl(probe);
+    ::unlink(probe.c_str());
+    return text;
 }
 
 void make_socket(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "tolmar/program.hpp"
 
@@ -54,7 +55,7 @@ ResultOutput::ResultOutput(const std::string& file_name)
     const util::OutputTarget target = util::examine_output(file_name);
     if (target.error != 0) refuse(file_name, target.error, target.cause);
     if (target.route != util::OutputRoute::device) {
-        open_result_file();
+        open_result_file(std::make_unique<util::ReplacementFile>(file_name, target));
         return;
     }
     errno = 0;
@@ -66,8 +67,8 @@ ResultOutput::~ResultOutput() {
     if (held_) tell_the_reader_the_input_ended(file_name_);
 }
 
-void ResultOutput::open_result_file() {
-    replacement_ = std::make_unique<util::ReplacementFile>(file_name_);
+void ResultOutput::open_result_file(std::unique_ptr<util::ReplacementFile> file) {
+    replacement_ = std::move(file);
     if (const int code = replacement_->error()) refuse(file_name_, code, replacement_->cause());
 }
 
@@ -85,8 +86,8 @@ void ResultOutput::release() {
     if (!held_) return;
     // Flushed, the memory stream gives the held records their final address and size.
     check_written();
-    // Opening a FIFO waits for its reader.
-    open_result_file();
+    // Opening a FIFO waits for its reader; the name is examined again, as time has passed.
+    open_result_file(std::make_unique<util::ReplacementFile>(file_name_));
     const std::unique_ptr<HeldRecords> held = std::move(held_);
     if (held->size > 0) std::fwrite(held->data, 1, held->size, stream());
     check_written();

@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <future>
 #include <string>
@@ -60,18 +59,6 @@ util::FileDescriptor open_reader(const std::string& fifo) {
     return util::FileDescriptor(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
-// What the reader end holds, up to the end of its input: the run's writer is gone by then.
-std::string read_to_the_end(int reader) {
-    std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(reader, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return text;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 // Watches a file (inotify) for a writer closing it: how the reader of a FIFO learns that its
 // input ended, even one still waiting for a writer to come.
 class WriterWatch {
@@ -120,7 +107,7 @@ TEST_P(TolmarFifoWithAReader, GetsTheTableOfTheRunOrOnlyTheEndOfItsInput) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(read_to_the_end(reader.get()), c.table);
+    EXPECT_EQ(test_support::read_all(reader.get()), c.table);
     EXPECT_TRUE(watch.saw_a_writer_close()) << "a reader waiting for a writer would wait on";
 }
 
@@ -144,7 +131,7 @@ TEST_P(TolmarFifoWithoutAReader, AFailedRunEndsWritingNothing) {
     EXPECT_FALSE(waited) << "the run waited for a reader of the FIFO";
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(read_to_the_end(reader.get()), "");
+    EXPECT_EQ(test_support::read_all(reader.get()), "");
     struct stat status {};
     ASSERT_EQ(::stat(fifo().c_str(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode));

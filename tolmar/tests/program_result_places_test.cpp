@@ -6,8 +6,8 @@
 
 #include "program_support.hpp"
 #include "test_support/file_permissions.hpp"
+#include "test_support/lease_holder.hpp"
 #include "test_support/result_places.hpp"
-#include "test_support/shared_files.hpp"
 #include "two_spheres.hpp"
 
 // The result file in places where writing it takes care: rewritten in place under a file-size
@@ -106,15 +106,18 @@ TEST_F(ResultFilePlaces, OnExt2TheWholeTableIsWritten) {
     EXPECT_EQ(*said, "");
 }
 
-// A run that waits at another run's lock says so once, naming the file.
+// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
+// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
+// lock is given back, so that the file never holds the pieces of two runs.
 TEST_F(ResultFilePlaces, AWaitForAnotherRunsLockIsToldOnce) {
     const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.txt"));
 
-    const ProgramRun run = test_support::run_while_locked(
+    const auto [run, while_locked] = test_support::run_while_locked(
         folder.file("res.txt"), "res.txt", settings,
         [&](const test_support::RunSettings& locked) { return run_tolmar_with(folder.path(), arguments, locked); });
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, test_support::lock_wait_message("res.txt"));
+    EXPECT_EQ(while_locked, earlier_result());
     EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
 }
 

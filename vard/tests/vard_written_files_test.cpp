@@ -17,7 +17,6 @@
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
-#include "test_support/shared_files.hpp"
 
 // The files the VARD program writes, as a user meets them: the output file and the kernel file
 // appear whole or not at all, so that a run that fails on the way and runs at once never leave
@@ -300,18 +299,21 @@ TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
     EXPECT_EQ(*said, "");
 }
 
-// A run that waits at another run's lock says so once, naming the file.
+// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
+// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
+// lock is given back, so that the file never holds the pieces of two runs.
 TEST_F(OutputPlaces, AWaitForAnotherRunsLockIsToldOnce) {
     const std::string job = reference_output(one_job);
     test_support::RunSettings settings = test_support::rewritten_in_place(folder_, folder_ + "vard.out");
     settings.input_file = answers_file(one_job);
 
-    const test_support::ProgramRun run = test_support::run_while_locked(
+    const auto [run, while_locked] = test_support::run_while_locked(
         folder_ + "vard.out", "vard.out", settings,
         [&](const test_support::RunSettings& locked) { return run_vard(folder_, locked); });
     test_support::open_to_everyone(folder_);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, test_support::lock_wait_message("vard.out"));
+    EXPECT_EQ(while_locked, test_support::earlier_result());
     EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(job));
 }
 

@@ -7,8 +7,8 @@
 
 #include "program_support.hpp"
 #include "test_support/file_permissions.hpp"
+#include "test_support/lease_holder.hpp"
 #include "test_support/result_places.hpp"
-#include "test_support/shared_files.hpp"
 #include "test_support/text_shape.hpp"
 
 // The output file in places where writing it takes care: rewritten in place under a file-size
@@ -111,19 +111,21 @@ TEST(OutputRewrittenInPlace, OnExt2TheWholeOutputIsWritten) {
     EXPECT_EQ(*said, "");
 }
 
-// Another run that rewrites the file holds its lock: this run says once that it waits, naming
-// the file, and writes its whole output when the lock is given back.
+// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
+// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
+// lock is given back, so that the file never holds the pieces of two runs.
 TEST(OutputRewrittenInPlace, AWaitForAnotherRunsLockIsToldOnce) {
     const std::string expected = reference_output();
     TempFolder folder;
     write_curve(folder.file("sphere.dat"));
     const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.out"));
 
-    const ProgramRun run = test_support::run_while_locked(
+    const auto [run, while_locked] = test_support::run_while_locked(
         folder.file("res.out"), "res.out", settings,
         [&](const test_support::RunSettings& locked) { return run_runvard_with(folder.path(), arguments, locked); });
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, test_support::lock_wait_message("res.out"));
+    EXPECT_EQ(while_locked, earlier_result());
     EXPECT_EQ(test_support::without_line(read_file(folder.file("res.out")), 4), expected);
 }
 

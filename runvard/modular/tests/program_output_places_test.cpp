@@ -1,24 +1,18 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 
-#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "program_support.hpp"
 #include "test_support/file_permissions.hpp"
+#include "test_support/lease_holder.hpp"
 #include "test_support/result_places.hpp"
-#include "test_support/shared_files.hpp"
 #include "test_support/sphere_curve.hpp"
 #include "test_support/text_shape.hpp"
-#include "util/file_descriptor.hpp"
 
 // The output file in places where writing it takes care: rewritten in place under a file-size
 // limit, on a file system that cannot reserve room or while another run holds its lock, bound
@@ -64,36 +58,6 @@ TEST(OutputRewrittenInPlace, BeyondAFileSizeLimitLeavesTheEarlierFileAndSaysWhy)
     EXPECT_EQ(run.err, " error: cannot write the output file \"res.out\": " + std::string(std::strerror(EFBIG)) + "\n");
     EXPECT_EQ(read_file(folder.file("res.out")), earlier_result());
     EXPECT_EQ(files_in(folder.path()), (std::vector<std::string>{"d.dat", "res.out"}));
-}
-
-// Another run rewriting the same file holds its lock: this run waits for it, and then writes
-// its whole output, so that the file never holds the pieces of two runs.
-TEST(OutputRewrittenInPlace, WaitsWhileAnotherRunRewritesTheFile) {
-    const std::string expected = reference_output();
-    TempFolder folder("runvard_modular");
-    write_curve(folder.file("d.dat"));
-    write_file(folder.file("res.out"), earlier_result());
-    test_support::open_to_everyone(folder.file("res.out"));
-    test_support::close_to_new_files(folder.path());
-    const util::FileDescriptor other_run(::open(folder.file("res.out").c_str(), O_WRONLY));
-    ASSERT_EQ(::flock(other_run.get(), LOCK_EX), 0);
-
-    std::atomic<bool> ended{false};
-    ProgramRun run;
-    std::thread waiting([&] {
-        run = run_runvard_with(folder.path(), arguments, test_support::unprivileged());
-        ended = true;
-    });
-    // Long enough for the search; the run then waits at the lock for as long as it is held.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const bool waited = !ended;
-    const std::string while_locked = read_file(folder.file("res.out"));
-    ASSERT_EQ(::flock(other_run.get(), LOCK_UN), 0);
-    waiting.join();
-    EXPECT_TRUE(waited);
-    EXPECT_EQ(while_locked, earlier_result());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(without_stamp(read_file(folder.file("res.out"))), expected);
 }
 
 TEST(OutputOnAMountPoint, IsWrittenIntoTheBoundFile) {
@@ -154,18 +118,21 @@ TEST(OutputRewrittenInPlace, OnExt2TheWholeOutputIsWritten) {
     EXPECT_EQ(*said, "");
 }
 
-// A run that waits at another run's lock says so once, naming the file.
+// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
+// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
+// lock is given back, so that the file never holds the pieces of two runs.
 TEST(OutputRewrittenInPlace, AWaitForAnotherRunsLockIsToldOnce) {
     const std::string expected = reference_output();
     TempFolder folder("runvard_modular");
     write_curve(folder.file("d.dat"));
     const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.out"));
 
-    const ProgramRun run = test_support::run_while_locked(
+    const auto [run, while_locked] = test_support::run_while_locked(
         folder.file("res.out"), "res.out", settings,
         [&](const test_support::RunSettings& locked) { return run_runvard_with(folder.path(), arguments, locked); });
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, test_support::lock_wait_message("res.out"));
+    EXPECT_EQ(while_locked, earlier_result());
     EXPECT_EQ(without_stamp(read_file(folder.file("res.out"))), expected);
 }
 

@@ -141,6 +141,8 @@ std::vector<std::string> words_of(const std::string& text);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& text);
+// What the descriptor gives up to the end of its input (or a failed read).
+std::string read_all(int descriptor);
 bool file_exists(const std::string& path);
 // The names of the entries of a folder, sorted.
 std::vector<std::string> files_in(const std::string& folder);

@@ -7,7 +7,9 @@
 #include "test_support/program_run.hpp"
 
 // Result files in places where writing them takes care, shared by the tests of every program
-// that writes one: a file-size limit, a name that is a mount point, a file with an ACL, a socket.
+// that writes one: a file-size limit, a file system that cannot reserve room, a lock another run
+// holds, a name that is a mount point, a file with an ACL, a folder whose default ACL shares new
+// files, a socket.
 
 namespace test_support {
 
@@ -35,12 +37,18 @@ std::optional<std::string> in_place_on_ext2(const std::string& disk, const std::
 // file it rewrites, which it names `name`.
 std::string lock_wait_message(const std::string& name);
 
+// A run made while another run held the lock on its file, and what the file held until then.
+struct LockedRun {
+    ProgramRun run;
+    std::string while_locked;
+};
+
 // Runs `run` with `settings` while this process holds the lock that a run rewriting `file` takes,
 // as another run would hold it; the lock is given back once the run has said that it waits for
 // it as `name` (or after a minute, so that a run that never says so fails its test rather than
 // hanging it).
-ProgramRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
-                            const std::function<ProgramRun(const RunSettings&)>& run);
+LockedRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
+                           const std::function<ProgramRun(const RunSettings&)>& run);
 
 // A file bound over a name in the test's folder from a file outside it, as a container's
 // "-v host.out:/data/res.out" binds it: the name refuses a rename. The bind exists only in the
@@ -66,6 +74,17 @@ std::string acl_letting_write(unsigned user);
 bool share_with_a_note(const std::string& file);
 // What the file lacks of what share_with_a_note() gave it: "" when it has both.
 std::string lost_sharing(const std::string& file);
+
+// Gives the folder a default ACL that lets the user `unprivileged_id` read and write each new
+// file in it (acl_letting_write()); false where the file system keeps no ACL.
+bool share_new_files(const std::string& folder);
+
+// The permissions and the access ACL of a file, as text for a comparison.
+std::string permissions_and_acl(const std::string& file);
+
+// What a file that any program creates in the folder now (open with O_CREAT and the mode 0666,
+// under this process's umask) gets: permissions_and_acl() of such a file, made and removed.
+std::string what_a_new_file_gets(const std::string& folder);
 
 // A socket at the path that everyone may write, left there after it is closed: a name that no
 // file can be written under.

@@ -45,7 +45,8 @@ public:
 private:
     struct HeldRecords;
 
-    void open_result_file();
+    // Takes the result file, or throws FatalError with the cause that keeps it from being written.
+    void open_result_file(std::unique_ptr<util::ReplacementFile> file);
 
     std::string file_name_;
     std::string name_;  // the name used in messages

@@ -56,8 +56,9 @@ struct ReplacementFile::HeldContents {
     ~HeldContents() { std::free(data); }
 };
 
-ReplacementFile::ReplacementFile(std::string target) : target_(std::move(target)) {
-    const OutputTarget where = examine_output(target_);
+ReplacementFile::ReplacementFile(std::string target) : ReplacementFile(target, examine_output(target)) {}
+
+ReplacementFile::ReplacementFile(std::string target, const OutputTarget& where) : target_(std::move(target)) {
     route_ = where.route;
     if (where.error != 0) {
         error_ = where.error;

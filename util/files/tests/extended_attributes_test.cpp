@@ -12,7 +12,6 @@
 #include "test_support/file_permissions.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
-#include "test_support/shared_files.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 

@@ -8,7 +8,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -95,40 +94,32 @@ TEST(InPlaceRewrite, OnAFullDiskTheOldContentsStay) {
     }
 }
 
+// The contents rewritten in a child process of the test, in which the system refuses every
+// reservation of room when asked (as ext2, NFSv3 and many FUSE file systems do); the system's
+// text for the outcome.
+std::string rewritten(const std::string& target, const std::string& contents, bool reservation_refused) {
+    return test_support::in_child_process([&] {
+        if (reservation_refused && !test_support::refuse_room_reservation()) return std::string("no call filter");
+        return std::string(std::strerror(util::detail::rewrite_in_place(target, contents)));
+    });
+}
+
+// Longer and shorter contents replace the old ones whole, whether the file system reserves room
+// for them or the part beyond the old end is written first.
 TEST(InPlaceRewrite, ReplacesLongerAndShorterContentsWhole) {
     const TempFolder folder("in_place_rewrite");
     const std::string target = folder.file("result.out");
-    write_file(target, old_lines());
-    for (const std::size_t size : {std::size_t{30000}, std::size_t{10}, std::size_t{1}}) {
-        ASSERT_EQ(util::detail::rewrite_in_place(target, new_contents(size)), 0);
-        EXPECT_EQ(read_file(target), new_contents(size));
+    for (const bool reservation_refused : {false, true}) {
+        SCOPED_TRACE(reservation_refused ? "no reservation" : "reservation");
+        write_file(target, old_lines());
+        for (const std::size_t size : {std::size_t{30000}, std::size_t{10}, std::size_t{1}, std::size_t{70000}}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(rewritten(target, new_contents(size), reservation_refused), std::strerror(0));
+            EXPECT_EQ(read_file(target), new_contents(size));
+        }
+        EXPECT_EQ(rewritten(target, "", reservation_refused), std::strerror(0));
+        EXPECT_EQ(read_file(target), "");
     }
-    ASSERT_EQ(util::detail::rewrite_in_place(target, ""), 0);
-    EXPECT_EQ(read_file(target), "");
-}
-
-// While another run holds the file's lock, a rewrite waits; then it writes its whole contents.
-TEST(InPlaceRewrite, WaitsWhileAnotherRunRewritesTheFile) {
-    const TempFolder folder("in_place_rewrite");
-    const std::string target = folder.file("result.out");
-    write_file(target, old_lines());
-    const util::FileDescriptor other_run(::open(target.c_str(), O_WRONLY));
-    ASSERT_EQ(::flock(other_run.get(), LOCK_EX), 0);
-    std::atomic<bool> done{false};
-    int code = -1;
-    std::thread rewrite([&] {
-        code = util::detail::rewrite_in_place(target, new_contents(100));
-        done = true;
-    });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const bool waited = !done;
-    const std::string while_locked = read_file(target);
-    ASSERT_EQ(::flock(other_run.get(), LOCK_UN), 0);
-    rewrite.join();
-    EXPECT_TRUE(waited);
-    EXPECT_EQ(while_locked, old_lines());
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(read_file(target), new_contents(100));
 }
 
 TEST(InPlaceRewrite, NeverWritesThroughALinkNorMakesAFile) {
@@ -139,26 +130,6 @@ TEST(InPlaceRewrite, NeverWritesThroughALinkNorMakesAFile) {
     EXPECT_EQ(util::detail::rewrite_in_place(folder.file("none"), "new"), ENOENT);
     EXPECT_EQ(read_file(folder.file("kept")), "kept");
     EXPECT_FALSE(test_support::file_exists(folder.file("none")));
-}
-
-// On a file system that cannot reserve room (ext2, NFSv3, many FUSE file systems) the room
-// beyond the old end is taken by writing there first.
-std::string rewritten_without_reservation(const std::string& target, std::size_t size) {
-    return test_support::in_child_process([&] {
-        if (!test_support::refuse_room_reservation()) return std::string("no call filter");
-        return std::string(std::strerror(util::detail::rewrite_in_place(target, new_contents(size))));
-    });
-}
-
-TEST(InPlaceRewrite, WhereNoRoomCanBeReservedLongerAndShorterContentsAreWrittenWhole) {
-    const TempFolder folder("in_place_rewrite");
-    const std::string target = folder.file("result.out");
-    write_file(target, old_lines());
-    for (const std::size_t size : {std::size_t{30000}, std::size_t{10}, std::size_t{70000}}) {
-        SCOPED_TRACE(size);
-        EXPECT_EQ(rewritten_without_reservation(target, size), std::strerror(0));
-        EXPECT_EQ(read_file(target), new_contents(size));
-    }
 }
 
 // A real ext2 file system, loop-mounted where the machine allows it: the rewrite works, and on
@@ -181,9 +152,10 @@ TEST(InPlaceRewrite, OnExt2TheContentsAreWrittenAndAFullDiskLeavesTheOldOnes) {
     EXPECT_EQ(*said, std::string(std::strerror(0)) + ", written whole; " + std::strerror(ENOSPC) + ", old contents kept");
 }
 
-// A rewrite that waits for another process's lock says so once on standard error, naming the
-// file, so that a run that seems to hang tells why; then it waits on.
-TEST(InPlaceRewrite, AWaitForALockIsToldOnceNamingTheFile) {
+// While another run holds the file's lock, a rewrite waits, leaving the file as it was, and says
+// so once on standard error, naming the file, so that a run that seems to hang tells why; when
+// the lock is given back it writes its whole contents.
+TEST(InPlaceRewrite, WaitsWhileAnotherRunRewritesTheFileAndSaysSoOnce) {
     const TempFolder folder("in_place_rewrite");
     const std::string target = folder.file("result.out");
     const std::string told = folder.file("told");
@@ -194,10 +166,12 @@ TEST(InPlaceRewrite, AWaitForALockIsToldOnceNamingTheFile) {
         "the file \"" + target + "\" is locked by another process: waiting until it is released\n";
     // The lock is released once the message is there (or after a minute, so that a rewrite that
     // never tells fails the test rather than hanging it).
+    std::string while_locked;
     std::thread other([&] {
         for (int tries = 0; tries < 3000 && read_file(told).find(message) == std::string::npos; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        while_locked = read_file(target);
         ::flock(other_run.get(), LOCK_UN);
     });
     const std::string said = test_support::in_child_process([&] {
@@ -208,6 +182,7 @@ TEST(InPlaceRewrite, AWaitForALockIsToldOnceNamingTheFile) {
     other.join();
     EXPECT_EQ(said, std::strerror(0));
     EXPECT_EQ(read_file(told), message);
+    EXPECT_EQ(while_locked, old_lines());
     EXPECT_EQ(read_file(target), new_contents(100));
 }
 

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <string>
 
+#include "test_support/lease_holder.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
-#include "test_support/shared_files.hpp"
 #include "util/file_descriptor.hpp"
 #include "util/safe_output.hpp"
 

@@ -68,6 +68,9 @@ class ReplacementFile {
 public:
     // Prepares the writing to `target`; check error() before writing.
     explicit ReplacementFile(std::string target);
+    // The same for a target that examine_output() has just found as `where`, which is not
+    // examined again.
+    ReplacementFile(std::string target, const OutputTarget& where);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;

@@ -1,25 +1,16 @@
-#include "test_support/shared_files.hpp"
+#include "test_support/lease_holder.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <stdexcept>
-
-#include "test_support/program_run.hpp"
-#include "test_support/result_places.hpp"
 
 namespace test_support {
 
 namespace {
-
-constexpr const char* access_acl = "system.posix_acl_access";
-constexpr const char* default_acl = "system.posix_acl_default";
 
 // The descriptor that holds the lease, for the signal handler of the lease holder's process.
 volatile sig_atomic_t leased_descriptor = -1;
@@ -44,13 +35,6 @@ void give_back_lease(int) { ::fcntl(leased_descriptor, F_SETLEASE, F_UNLCK); }
         // A signal interrupts the wait; only the closed end of the pipe ends it.
     }
     ::_exit(0);
-}
-
-std::string attribute(const std::string& file, const char* name) {
-    std::string value(4096, '\0');
-    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
-    value.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
-    return value;
 }
 
 }  // namespace
@@ -80,31 +64,6 @@ LeaseHolder::~LeaseHolder() {
         ended = ::waitpid(process_, &status, 0);
         if (ended < 0 && errno != EINTR) break;
     }
-}
-
-bool share_new_files(const std::string& folder) {
-    const std::string acl = acl_letting_write(unprivileged_id);
-    return ::setxattr(folder.c_str(), default_acl, acl.data(), acl.size(), 0) == 0;
-}
-
-std::string permissions_and_acl(const std::string& file) {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) return "no file " + file;
-    char text[64];
-    std::snprintf(text, sizeof text, "mode %04o, ACL ", static_cast<unsigned>(status.st_mode & 07777));
-    std::string described = text;
-    for (const char c : attribute(file, access_acl)) described += std::to_string(static_cast<unsigned char>(c)) + ".";
-    return described;
-}
-
-std::string what_a_new_file_gets(const std::string& folder) {
-    const std::string probe = folder + "/.new_file_probe";
-    const int descriptor = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) throw std::runtime_error("cannot create " + probe);
-    ::close(descriptor);
-    const std::string text = permissions_and_acl(probe);
-    ::unlink(probe.c_str());
-    return text;
 }
 
 }  // namespace test_support
