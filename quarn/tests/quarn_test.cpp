@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 #include <vector>
 
 #include "mex/mex.hpp"
+#include "test_support/program_run.hpp"
 
 // quarn loaded and called as MATLAB does, on small text files.
 
@@ -14,13 +14,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Each test works in a folder of its own, on names relative to it: quarn takes a name of at most
+// 199 characters, fewer than the path of a temporary folder may hold.
 class QuarnTest : public testing::Test {
 protected:
+    test_support::TempFolder folder_{"quarn"};
+    fs::path previous_;
     mex::Plugin plugin_{QUARN_PLUGIN};
-    std::string path_ = testing::TempDir() + "quarn_" + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                        "_" + std::to_string(getpid()) + ".txt";
+    std::string path_ = "quarn.txt";
 
-    ~QuarnTest() override { fs::remove(path_); }
+    void SetUp() override {
+        previous_ = fs::current_path();
+        fs::current_path(folder_.path());
+    }
+    void TearDown() override { fs::current_path(previous_); }
 
     void write(const std::string& content) const { std::ofstream(path_, std::ios::binary) << content; }
 
@@ -99,7 +106,7 @@ TEST_F(QuarnTest, ErrorsEndTheCallWithoutAResult) {
         {{mex::character_array(path_ + ".missing"), mex::character_array("x")}, "Data file not found."},
         // Only a readable regular file is a data file: not a folder, not a device, not a file whose
         // read fails at its start (the process's own memory at address 0).
-        {{mex::character_array(testing::TempDir()), mex::character_array("x")}, "Data file not found."},
+        {{mex::character_array("."), mex::character_array("x")}, "Data file not found."},
         {{mex::character_array("/dev/null"), mex::character_array("x")}, "Data file not found."},
         {{mex::character_array("/proc/self/mem"), mex::character_array("x")}, "Data file not found."},
         // The name up to the NUL is the file written above: it must not be read instead.
@@ -116,8 +123,7 @@ TEST_F(QuarnTest, ErrorsEndTheCallWithoutAResult) {
 
 TEST_F(QuarnTest, AFileNameLongerThan199CharactersIsRefusedNotCut) {
     // A file whose name has 199 characters, and longer names that begin with it.
-    std::string name = testing::TempDir() + "quarn_" + std::to_string(getpid()) + "_";
-    name += std::string(199 - name.size(), 'n');
+    const std::string name = "quarn_" + std::string(193, 'n');
     ASSERT_EQ(name.size(), 199u);
     std::ofstream(name, std::ios::binary) << "one\ntwo\n";
     const auto call = [this](const std::string& file) {
@@ -132,7 +138,6 @@ TEST_F(QuarnTest, AFileNameLongerThan199CharactersIsRefusedNotCut) {
         EXPECT_EQ(*refused.error, "File name longer than 199 characters.");
         EXPECT_TRUE(refused.outputs.empty());
     }
-    fs::remove(name);
 }
 
 TEST_F(QuarnTest, AResultComesEvenWhenNoneIsAskedForAndNoFileStaysOpen) {

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -65,12 +66,12 @@ bool tool_succeeds(std::vector<std::string> words) {
 }
 
 // A new ext2 image of the size in a file of the folder; its name, or "" when it cannot be made.
-std::string new_ext2_image(const TempFolder& folder, int kilobytes) {
-    const std::string make = found({"/usr/sbin/mkfs.ext2", "/sbin/mkfs.ext2"});
+std::string new_ext2_image(const std::string& make, const TempFolder& folder, int kilobytes) {
     const std::string image = folder.file("ext2.img");
-    if (make.empty()) return {};
     return tool_succeeds({make, "-q", "-F", "-m", "0", image, std::to_string(kilobytes) + "k"}) ? image : "";
 }
+
+Ext2Run unavailable(std::string cause) { return {std::nullopt, std::move(cause)}; }
 
 }  // namespace
 
@@ -89,15 +90,20 @@ bool refuse_room_reservation() {
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
-std::optional<std::string> on_new_ext2(const std::string& mount_point, int kilobytes,
-                                       const std::function<std::string()>& body) {
+Ext2Run on_new_ext2(const std::string& mount_point, int kilobytes, const std::function<std::string()>& body) {
     // The answer of a child that could not mount the image, told apart from any body's.
     static const std::string not_mounted = "\x01no ext2";
+    if (::geteuid() != 0) return unavailable("a loop-mounted ext2 needs root, and the tests do not run as root");
     const std::string mount = found({"/usr/bin/mount", "/bin/mount"});
-    if (::geteuid() != 0 || mount.empty() || ::access("/dev/loop-control", R_OK | W_OK) != 0) return std::nullopt;
+    if (mount.empty()) return unavailable("no mount program (package mount) on this machine");
+    if (::access("/dev/loop-control", R_OK | W_OK) != 0) {
+        return unavailable(std::string("no loop device on this machine: /dev/loop-control: ") + std::strerror(errno));
+    }
+    const std::string make = found({"/usr/sbin/mkfs.ext2", "/sbin/mkfs.ext2"});
+    if (make.empty()) return unavailable("no mkfs.ext2 (package e2fsprogs) on this machine");
     const TempFolder images("ext2_image");
-    const std::string image = new_ext2_image(images, kilobytes);
-    if (image.empty()) return std::nullopt;
+    const std::string image = new_ext2_image(make, images, kilobytes);
+    if (image.empty()) return unavailable("mkfs.ext2 could not make an image in " + images.path());
     const std::string said = in_child_process([&] {
         // The mount, and the loop device it takes, go with the child's namespace.
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -106,8 +112,8 @@ std::optional<std::string> on_new_ext2(const std::string& mount_point, int kilob
         }
         return body();
     });
-    if (said == not_mounted) return std::nullopt;
-    return said;
+    if (said == not_mounted) return unavailable("the system refused to loop-mount a new ext2 image");
+    return {said, ""};
 }
 
 }  // namespace test_support

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -255,8 +256,8 @@ StandardOutputWays run_with_standard_output_three_ways(const std::string& progra
     return ways;
 }
 
-bool private_mounts_available() {
-    static const bool available = [] {
+const std::string& private_mounts_refusal() {
+    static const std::string refusal = []() -> std::string {
         const TempFolder folder("mount_probe");
         write_file(folder.file("source"), "source");
         write_file(folder.file("target"), "target");
@@ -264,12 +265,19 @@ bool private_mounts_available() {
         settings.bind_mounts = {{folder.file("source"), folder.file("target")}};
         settings.without_proc = true;
         const pid_t child = ::fork();
-        if (child < 0) return false;
-        if (child == 0) ::_exit(set_up_private_mounts(settings) ? 0 : 1);
-        return exit_status(child) == 0;
+        if (child < 0) return "no child process for the probe";
+        // The child ends with the system's error number of the step it was refused.
+        if (child == 0) ::_exit(set_up_private_mounts(settings) ? 0 : (errno > 0 && errno < 256 ? errno : 255));
+        const int status = exit_status(child);
+        if (status == 0) return {};
+        const std::string cause = status > 0 && status < 255 ? std::strerror(status) : "refused";
+        return "no mount namespace of its own for a run: " + cause +
+               (runs_as_root() ? std::string() : std::string(" (the tests do not run as root)"));
     }();
-    return available;
+    return refusal;
 }
+
+bool private_mounts_available() { return private_mounts_refusal().empty(); }
 
 namespace {
 

@@ -61,9 +61,8 @@ RunSettings in_place_under_a_limit(const std::string& folder, const std::string&
     return settings;
 }
 
-std::optional<std::string> in_place_on_ext2(const std::string& disk, const std::string& result_name,
-                                            const std::function<void()>& prepare,
-                                            const std::function<std::string(const RunSettings&)>& body) {
+Ext2Run in_place_on_ext2(const std::string& disk, const std::string& result_name, const std::function<void()>& prepare,
+                         const std::function<std::string(const RunSettings&)>& body) {
     std::filesystem::create_directory(disk);
     return on_new_ext2(disk, 1024, [&] {
         prepare();
@@ -161,13 +160,22 @@ std::string what_a_new_file_gets(const std::string& folder) {
 }
 
 void make_socket(const std::string& path) {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // A socket address holds a path of at most 107 bytes, fewer than a TMPDIR of its own may
+    // take: the socket is bound under its name in the folder, reached through a descriptor.
+    const std::filesystem::path name(path);
+    const int folder = ::open(name.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    const std::string short_path = "/proc/self/fd/" + std::to_string(folder) + "/" + name.filename().string();
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (socket < 0 || path.size() >= sizeof address.sun_path) throw std::runtime_error("no socket at " + path);
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const int bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    ::close(socket);
+    int bound = -1;
+    if (folder >= 0 && socket >= 0 && short_path.size() < sizeof address.sun_path) {
+        std::strncpy(address.sun_path, short_path.c_str(), sizeof address.sun_path - 1);
+        bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    }
+    for (const int descriptor : {socket, folder}) {
+        if (descriptor >= 0) ::close(descriptor);
+    }
     // Everyone may write it: only what it is keeps a file from being written there.
     if (bound != 0 || ::chmod(path.c_str(), 0666) != 0) throw std::runtime_error("no socket at " + path);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,7 +39,7 @@ TEST_F(ResultFilePlaces, BeyondAFileSizeLimitTheEarlierFileStaysAndTheCauseIsNam
 }
 
 TEST_F(ResultFilePlaces, OnAMountPointTheBoundFileTakesTheTable) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << test_support::private_mounts_refusal();
     const test_support::BoundFile bound(folder.file("res.txt"), earlier_result());
 
     const ProgramRun run = run_tolmar_with(folder.path(), arguments, bound.settings());
@@ -53,7 +52,7 @@ TEST_F(ResultFilePlaces, OnAMountPointTheBoundFileTakesTheTable) {
 // Where /proc is not mounted (a chroot, a small container) /dev/fd and /dev/stdout still name
 // the program's own descriptors, though they lead nowhere.
 TEST_F(ResultFilePlaces, WithoutProcADescriptorNameIsTheProgramsOwnDescriptor) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << test_support::private_mounts_refusal();
     if (test_support::sanitized_build) GTEST_SKIP() << "the sanitizers' leak check needs /proc";
     test_support::RunSettings settings;
     settings.without_proc = true;
@@ -91,7 +90,7 @@ TEST_F(ResultFilePlaces, WhereNoRoomCanBeReservedTheWholeTableIsWritten) {
 TEST_F(ResultFilePlaces, OnExt2TheWholeTableIsWritten) {
     test_support::open_to_everyone(folder.path());
     const std::string disk = folder.file("disk");
-    const std::optional<std::string> said = test_support::in_place_on_ext2(
+    const test_support::Ext2Run ext2 = test_support::in_place_on_ext2(
         disk, "res.txt",
         [&] {
             for (const char* name : {"s20.dat", "s50.dat"}) write_file(disk + "/" + name, read_file(folder.file(name)));
@@ -102,8 +101,8 @@ TEST_F(ResultFilePlaces, OnExt2TheWholeTableIsWritten) {
             const std::string written = read_file(disk + "/res.txt");
             return written == both_rows ? std::string() : "another table: " + written;
         });
-    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
-    EXPECT_EQ(*said, "");
+    if (!ext2.said) GTEST_SKIP() << ext2.unavailable;
+    EXPECT_EQ(*ext2.said, "");
 }
 
 // Another run that rewrites the file holds its lock: this run waits, says once that it waits,

@@ -235,7 +235,7 @@ TEST_F(OutputPlaces, RewrittenInPlaceBeyondAFileSizeLimitTheEarlierFileStays) {
 }
 
 TEST_F(OutputPlaces, OnAMountPointTheBoundFileTakesTheJob) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << test_support::private_mounts_refusal();
     const std::string job = reference_output(one_job);
     const test_support::BoundFile bound(folder_ + "vard.out", test_support::earlier_result());
     const std::vector<std::string> files = test_support::files_in(folder_);
@@ -281,7 +281,7 @@ TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
     const std::string disk = folder_ + "disk";
     // Made here, not in the child process of the disk, whose end removes nothing.
     const std::string answers = answers_file(one_job);
-    const std::optional<std::string> said = test_support::in_place_on_ext2(
+    const test_support::Ext2Run ext2 = test_support::in_place_on_ext2(
         disk, "vard.out",
         [&] {
             for (const char* name : {"vard.cfg", "data.dat", "kern.bin"}) {
@@ -295,8 +295,8 @@ TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
             const std::string written = without_stamps(read_file(disk + "/vard.out"));
             return written == without_stamps(job) ? std::string() : "another output: " + written;
         });
-    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
-    EXPECT_EQ(*said, "");
+    if (!ext2.said) GTEST_SKIP() << ext2.unavailable;
+    EXPECT_EQ(*ext2.said, "");
 }
 
 // Another run that rewrites the file holds its lock: this run waits, says once that it waits,
@@ -337,19 +337,26 @@ class RunsAtOnce : public VardRun {};
 TEST_F(RunsAtOnce, OnOneOutputFileLeaveOneRunsWholeOutput) {
     constexpr int runs_at_once = 8;
     constexpr int rounds = 20;
-    // A short name: vard.cfg holds it within its 80 columns.
+    // The runs' folders and the output file's folder lie side by side. Named from a run's
+    // folder, the file fits the columns that vard.cfg's values are read from, however long the
+    // temporary folder's path is.
     const test_support::TempFolder shared("vard_shared");
-    const std::string output = shared.file("vard.out");
+    const std::string output_folder = shared.file("output");
+    fs::create_directory(output_folder);
+    const std::string output = output_folder + "/vard.out";
     // ALPHA 0: each run waits in the results menu, the job's records partly written, until the
     // test answers; answered together, the runs write the rest of their records at once.
-    const std::string cfg = configuration({{"OUTPUT", output}, {"ALPHA", "0"}});
+    const std::string cfg = configuration({{"OUTPUT", "../output/vard.out"}, {"ALPHA", "0"}});
     const std::string menu_prompt = " Your choice : ";
     // Each run has a sphere of its own, so that its output differs from the others' all through:
     // a file made of pieces of several runs is none of them.
     std::vector<std::string> folders;
     std::vector<std::string> alone;
     for (int k = 0; k < runs_at_once; ++k) {
-        folders.push_back(run_folder(cfg, sphere_data("run " + std::to_string(k), 40.0 + 2.0 * k)));
+        folders.push_back(shared.file("run" + std::to_string(k)) + "/");
+        fs::create_directory(folders.back());
+        write_file(folders.back() + "vard.cfg", cfg);
+        write_file(folders.back() + "data.dat", sphere_data("run " + std::to_string(k), 40.0 + 2.0 * k));
         test_support::RunSettings accepted;
         accepted.input_file = answers_file("\n");
         const test_support::ProgramRun run = run_vard(folders.back(), accepted);
@@ -374,7 +381,7 @@ TEST_F(RunsAtOnce, OnOneOutputFileLeaveOneRunsWholeOutput) {
         ASSERT_NE(std::find(alone.begin(), alone.end(), without_stamps(text)), alone.end());
     }
     // No new file of a run is left behind.
-    EXPECT_EQ(test_support::files_in(shared.path()), std::vector<std::string>{"vard.out"});
+    EXPECT_EQ(test_support::files_in(output_folder), std::vector<std::string>{"vard.out"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +405,7 @@ TEST_F(JobRecords, ATemporaryFolderTheUserMayNotWriteStopsNothing) {
 // A chroot or a minimal container may have no /proc: the records reach their memory file all
 // the same.
 TEST_F(JobRecords, NeedNoProcFolder) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace of its own for a run";
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << test_support::private_mounts_refusal();
     if (test_support::sanitized_build) GTEST_SKIP() << "the sanitizers' runtime needs /proc";
     const std::string folder = run_folder(configuration({}));
     test_support::RunSettings settings;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ TEST(OutputRewrittenInPlace, BeyondAFileSizeLimitLeavesTheEarlierFileAndSaysWhy)
 }
 
 TEST(OutputOnAMountPoint, IsWrittenIntoTheBoundFile) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the run";
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << test_support::private_mounts_refusal();
     TempFolder folder;
     write_curve(folder.file("sphere.dat"));
     const test_support::BoundFile bound(folder.file("res.out"), earlier_result());
@@ -99,7 +98,7 @@ TEST(OutputRewrittenInPlace, OnExt2TheWholeOutputIsWritten) {
     TempFolder folder;
     test_support::open_to_everyone(folder.path());
     const std::string disk = folder.file("disk");
-    const std::optional<std::string> said = test_support::in_place_on_ext2(
+    const test_support::Ext2Run ext2 = test_support::in_place_on_ext2(
         disk, "res.out", [&] { write_curve(disk + "/sphere.dat"); },
         [&](const test_support::RunSettings& settings) {
             const ProgramRun run = run_runvard_with(disk, arguments, settings);
@@ -107,8 +106,8 @@ TEST(OutputRewrittenInPlace, OnExt2TheWholeOutputIsWritten) {
             const std::string written = test_support::without_line(read_file(disk + "/res.out"), 4);
             return written == expected ? std::string() : "another output: " + written;
         });
-    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
-    EXPECT_EQ(*said, "");
+    if (!ext2.said) GTEST_SKIP() << ext2.unavailable;
+    EXPECT_EQ(*ext2.said, "");
 }
 
 // Another run that rewrites the file holds its lock: this run waits, says once that it waits,

@@ -127,8 +127,10 @@ inline constexpr bool sanitized_build = false;
 
 // Whether this process may give a child a mount namespace of its own, with bind mounts and
 // without /proc (root, or a container that allows it): the settings bind_mounts and
-// without_proc need it, and their tests skip where it is missing.
+// without_proc need it, and their tests skip where it is missing, saying why (see below).
 bool private_mounts_available();
+// Why a child may not have such a namespace ("" when it may).
+const std::string& private_mounts_refusal();
 
 // Runs `body` in a child process of the test whose address space may grow by at most
 // `extra_bytes` beyond what it holds when it starts (RLIMIT_AS), so that an allocation beyond

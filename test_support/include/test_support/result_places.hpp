@@ -1,9 +1,9 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
+#include "test_support/file_systems.hpp"
 #include "test_support/program_run.hpp"
 
 // Result files in places where writing them takes care, shared by the tests of every program
@@ -28,10 +28,9 @@ RunSettings in_place_under_a_limit(const std::string& folder, const std::string&
 // `disk`, a new folder in one that everyone may enter (see on_new_ext2()): `prepare` first writes
 // the run's inputs there, then the disk is made ready as rewritten_in_place() makes a folder,
 // with the earlier result under `result_name`, and the body runs the program with the settings
-// of such a run. None where the machine allows no loop mount.
-std::optional<std::string> in_place_on_ext2(const std::string& disk, const std::string& result_name,
-                                            const std::function<void()>& prepare,
-                                            const std::function<std::string(const RunSettings&)>& body);
+// of such a run. Where no loop mount can be had, says why instead.
+Ext2Run in_place_on_ext2(const std::string& disk, const std::string& result_name, const std::function<void()>& prepare,
+                         const std::function<std::string(const RunSettings&)>& body);
 
 // What a run says on standard error, once, while it waits for another process's lock on the
 // file it rewrites, which it names `name`.

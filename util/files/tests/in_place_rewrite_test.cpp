@@ -12,7 +12,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -71,7 +70,7 @@ TEST(InPlaceRewrite, NewContentsBeyondAFileSizeLimitLeaveTheOldContents) {
 // which refuses the reservation, or, where no room can be reserved (the call refused as ext2
 // refuses it), the writing beyond the old end.
 TEST(InPlaceRewrite, OnAFullDiskTheOldContentsStay) {
-    if (!test_support::private_mounts_available()) GTEST_SKIP() << "no mount namespace for the test";
+    if (!test_support::private_mounts_available()) GTEST_SKIP() << test_support::private_mounts_refusal();
     for (const bool reservation_refused : {false, true}) {
         SCOPED_TRACE(reservation_refused ? "no reservation" : "reservation");
         const TempFolder folder("in_place_rewrite");
@@ -138,7 +137,7 @@ TEST(InPlaceRewrite, OnExt2TheContentsAreWrittenAndAFullDiskLeavesTheOldOnes) {
     const TempFolder folder("in_place_rewrite");
     const std::string disk = folder.file("disk");
     ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
-    const std::optional<std::string> said = test_support::on_new_ext2(disk, 1024, [&] {
+    const test_support::Ext2Run ext2 = test_support::on_new_ext2(disk, 1024, [&] {
         const std::string target = disk + "/result.out";
         write_file(target, old_lines());
         std::string outcome = std::strerror(util::detail::rewrite_in_place(target, new_contents(30000)));
@@ -148,8 +147,8 @@ TEST(InPlaceRewrite, OnExt2TheContentsAreWrittenAndAFullDiskLeavesTheOldOnes) {
         outcome += read_file(target) == new_contents(30000) ? ", old contents kept" : ", old contents lost";
         return outcome;
     });
-    if (!said) GTEST_SKIP() << "no loop-mounted ext2 on this machine";
-    EXPECT_EQ(*said, std::string(std::strerror(0)) + ", written whole; " + std::strerror(ENOSPC) + ", old contents kept");
+    if (!ext2.said) GTEST_SKIP() << ext2.unavailable;
+    EXPECT_EQ(*ext2.said, std::string(std::strerror(0)) + ", written whole; " + std::strerror(ENOSPC) + ", old contents kept");
 }
 
 // While another run holds the file's lock, a rewrite waits, leaving the file as it was, and says

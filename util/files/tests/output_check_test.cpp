@@ -81,7 +81,10 @@ TEST(OutputCheck, AnAppendOnlyFileIsRefusedAndLeftAsItWas) {
         int flags = 0;
         if (::ioctl(file.get(), FS_IOC_GETFLAGS, &flags) != 0) GTEST_SKIP() << "no file flags here";
         flags |= FS_APPEND_FL;
-        if (::ioctl(file.get(), FS_IOC_SETFLAGS, &flags) != 0) GTEST_SKIP() << "cannot make a file append-only here";
+        if (::ioctl(file.get(), FS_IOC_SETFLAGS, &flags) != 0) {
+            GTEST_SKIP() << "cannot make a file append-only here: " << std::strerror(errno)
+                         << (::geteuid() == 0 ? "" : " (the tests do not run as root)");
+        }
     }
     const std::string cause = cause_of(name);
     {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -143,21 +144,26 @@ TEST(SmearingQuestionsDeathTest, EndOfInputEndsWithStatusOne) {
 class SpotQuestionsDeathTest : public testing::Test {
 protected:
     test_support::TempFolder folder{"vard5_spot_questions"};
+    // Writes a file in the test's folder and gives the name to answer with: relative to that
+    // folder, as the question reads fewer columns than the folder's own path may take.
     std::string file(const std::string& name, const std::string& content) {
-        const std::string path = folder.file(name);
-        test_support::write_file(path, content);
-        return path;
+        test_support::write_file(folder.file(name), content);
+        return name;
+    }
+    // Run in the child, before the questions: the test's folder becomes the current one.
+    void enter_folder() const {
+        if (::chdir(folder.path().c_str()) != 0) std::abort();
     }
 };
 
 TEST_F(SpotQuestionsDeathTest, AsksUntilAFileIsRead) {
     const std::string good = file("good.dat", "beam\n3 0.5\n1 1 1\n1 1 1\n1 1 1\nw\n3 0.9 0.1\n0 1 0\n");
     const std::string bad = file("bad.dat", "beam\n3 0.5\n1 1 1\n1 1 1\n");
-    const std::string missing = folder.file("missing.dat");
-    const std::string answers = answers_file(missing + "\n\n" + bad + "\n" + good + "\n");
+    const std::string answers = answers_file("missing.dat\n\n" + bad + "\n" + good + "\n");
     const std::string refusal = " error: failed to parse beam profile\n";
     EXPECT_EXIT(
         {
+            enter_folder();
             use_console(answers);
             spot_function spot;
             spot.query_parameters();
@@ -177,6 +183,7 @@ TEST_F(SpotQuestionsDeathTest, FileWithoutWavelengthsIsFollowedByTheSpreadQuesti
     const std::string answers = answers_file(point + "\n\n");
     EXPECT_EXIT(
         {
+            enter_folder();
             use_console(answers);
             spot_function spot;
             spot.query_parameters();
@@ -194,9 +201,10 @@ TEST_F(SpotQuestionsDeathTest, FileWithoutWavelengthsIsFollowedByTheSpreadQuesti
 }
 
 TEST_F(SpotQuestionsDeathTest, EndOfInputEndsWithStatusOne) {
-    const std::string answers = answers_file(folder.file("missing.dat") + "\n");
+    const std::string answers = answers_file("missing.dat\n");
     EXPECT_EXIT(
         {
+            enter_folder();
             use_console(answers);
             spot_function spot;
             spot.query_parameters();
