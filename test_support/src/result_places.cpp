@@ -2,6 +2,7 @@
 
 #include "test_support/file_permissions.hpp"
 #include "test_support/file_systems.hpp"
+#include "test_support/lease_holder.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -38,6 +40,27 @@ std::string attribute(const std::string& file, const char* name) {
 
 bool set_attribute(const std::string& file, const char* name, const std::string& value) {
     return ::setxattr(file.c_str(), name, value.data(), value.size(), 0) == 0;
+}
+
+// Runs `run` with its standard error caught in a file that is watched: once the file holds
+// `message` (or after a minute, so that a run that never says it fails its test rather than
+// hanging it), what `file` holds is taken and `release` is called.
+HeldRun run_until_it_waits(const std::string& file, const std::string& message, RunSettings settings,
+                           const std::function<void()>& release,
+                           const std::function<ProgramRun(const RunSettings&)>& run) {
+    const TempFolder streams("held_run");
+    settings.error_file = streams.file("stderr");
+    HeldRun held;
+    std::thread releasing([&] {
+        for (int tries = 0; tries < 3000 && read_file(settings.error_file).find(message) == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        held.while_held = read_file(file);
+        release();
+    });
+    held.run = run(settings);
+    releasing.join();
+    return held;
 }
 
 }  // namespace
@@ -70,28 +93,25 @@ Ext2Run in_place_on_ext2(const std::string& disk, const std::string& result_name
     });
 }
 
-std::string lock_wait_message(const std::string& name) {
-    return "the file \"" + name + "\" is locked by another process: waiting until it is released\n";
+std::string as_name(Holder holder) { return holder == Holder::another_run ? "AnotherRun" : "FileServer"; }
+
+std::string wait_message(Holder holder, const std::string& name) {
+    const std::string held_as =
+        holder == Holder::another_run ? "locked by another process" : "held by another program under a lease";
+    return "the file \"" + name + "\" is " + held_as + ": waiting until it is released\n";
 }
 
-LockedRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
-                           const std::function<ProgramRun(const RunSettings&)>& run) {
-    const TempFolder streams("locked_run");
-    settings.error_file = streams.file("stderr");
+std::optional<HeldRun> run_while_held(Holder holder, const std::string& file, const std::string& name,
+                                      RunSettings settings, const std::function<ProgramRun(const RunSettings&)>& run) {
+    const std::string message = wait_message(holder, name);
+    if (holder == Holder::file_server) {
+        const LeaseHolder server(file, LeaseHolder::Giving::when_told);
+        if (!server.holds()) return std::nullopt;
+        return run_until_it_waits(file, message, std::move(settings), [&] { server.give_back(); }, run);
+    }
     const int other_run = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     if (other_run < 0 || ::flock(other_run, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file);
-    LockedRun locked;
-    std::thread release([&] {
-        const std::string message = lock_wait_message(name);
-        for (int tries = 0; tries < 3000 && read_file(settings.error_file).find(message) == std::string::npos; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        locked.while_locked = read_file(file);
-        ::close(other_run);
-    });
-    locked.run = run(settings);
-    release.join();
-    return locked;
+    return run_until_it_waits(file, message, std::move(settings), [&] { ::close(other_run); }, run);
 }
 
 BoundFile::BoundFile(const std::string& target, const std::string& contents) : host_("bound_file"), target_(target) {

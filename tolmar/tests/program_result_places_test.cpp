@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,20 +106,30 @@ TEST_F(ResultFilePlaces, OnExt2TheWholeTableIsWritten) {
     EXPECT_EQ(*ext2.said, "");
 }
 
-// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
-// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
-// lock is given back, so that the file never holds the pieces of two runs.
-TEST_F(ResultFilePlaces, AWaitForAnotherRunsLockIsToldOnce) {
+// Another process holds the file: another run that rewrites it holds its lock, or a file server
+// its lease for a client's cached copy. This run waits, says once that it waits, naming the
+// file, leaves the file as it was meanwhile, and writes its whole output once the file is given
+// back, so that the file never holds the pieces of two runs.
+class HeldResultFile : public ResultFilePlaces, public testing::WithParamInterface<test_support::Holder> {};
+
+TEST_P(HeldResultFile, AWaitIsToldOnce) {
     const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.txt"));
 
-    const auto [run, while_locked] = test_support::run_while_locked(
-        folder.file("res.txt"), "res.txt", settings,
-        [&](const test_support::RunSettings& locked) { return run_tolmar_with(folder.path(), arguments, locked); });
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, test_support::lock_wait_message("res.txt"));
-    EXPECT_EQ(while_locked, earlier_result());
+    const std::optional<test_support::HeldRun> held = test_support::run_while_held(
+        GetParam(), folder.file("res.txt"), "res.txt", settings,
+        [&](const test_support::RunSettings& waiting) { return run_tolmar_with(folder.path(), arguments, waiting); });
+    if (!held) GTEST_SKIP() << "no leases on this file system";
+    EXPECT_EQ(held->run.status, 0) << held->run.err;
+    EXPECT_EQ(held->run.err, test_support::wait_message(GetParam(), "res.txt"));
+    EXPECT_EQ(held->while_held, earlier_result());
     EXPECT_EQ(read_file(folder.file("res.txt")), both_rows);
 }
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldResultFile,
+                         testing::Values(test_support::Holder::another_run, test_support::Holder::file_server),
+                         [](const testing::TestParamInfo<test_support::Holder>& holder) {
+                             return test_support::as_name(holder.param);
+                         });
 
 // A file server holds a read lease on the file for a client's cached copy: the file is written.
 TEST_F(ResultFilePlaces, ALeasedFileIsWritten) {

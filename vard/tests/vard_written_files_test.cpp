@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -299,23 +300,33 @@ TEST_F(OutputPlaces, OnExt2TheWholeJobIsWritten) {
     EXPECT_EQ(*ext2.said, "");
 }
 
-// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
-// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
-// lock is given back, so that the file never holds the pieces of two runs.
-TEST_F(OutputPlaces, AWaitForAnotherRunsLockIsToldOnce) {
+// Another process holds the file: another run that rewrites it holds its lock, or a file server
+// its lease for a client's cached copy. This run waits, says once that it waits, naming the
+// file, leaves the file as it was meanwhile, and writes its whole output once the file is given
+// back, so that the file never holds the pieces of two runs.
+class HeldOutput : public OutputPlaces, public testing::WithParamInterface<test_support::Holder> {};
+
+TEST_P(HeldOutput, AWaitIsToldOnce) {
     const std::string job = reference_output(one_job);
     test_support::RunSettings settings = test_support::rewritten_in_place(folder_, folder_ + "vard.out");
     settings.input_file = answers_file(one_job);
 
-    const auto [run, while_locked] = test_support::run_while_locked(
-        folder_ + "vard.out", "vard.out", settings,
-        [&](const test_support::RunSettings& locked) { return run_vard(folder_, locked); });
+    const std::optional<test_support::HeldRun> held = test_support::run_while_held(
+        GetParam(), folder_ + "vard.out", "vard.out", settings,
+        [&](const test_support::RunSettings& waiting) { return run_vard(folder_, waiting); });
     test_support::open_to_everyone(folder_);
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, test_support::lock_wait_message("vard.out"));
-    EXPECT_EQ(while_locked, test_support::earlier_result());
+    if (!held) GTEST_SKIP() << "no leases on this file system";
+    EXPECT_EQ(held->run.status, 0) << held->run.err;
+    EXPECT_EQ(held->run.err, test_support::wait_message(GetParam(), "vard.out"));
+    EXPECT_EQ(held->while_held, test_support::earlier_result());
     EXPECT_EQ(without_stamps(read_file(folder_ + "vard.out")), without_stamps(job));
 }
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldOutput,
+                         testing::Values(test_support::Holder::another_run, test_support::Holder::file_server),
+                         [](const testing::TestParamInfo<test_support::Holder>& holder) {
+                             return test_support::as_name(holder.param);
+                         });
 
 // A new output file gets what any new file gets in its folder: here the folder's default ACL
 // lets another user write it.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,23 +118,33 @@ TEST(OutputRewrittenInPlace, OnExt2TheWholeOutputIsWritten) {
     EXPECT_EQ(*ext2.said, "");
 }
 
-// Another run that rewrites the file holds its lock: this run waits, says once that it waits,
-// naming the file, leaves the file as it was meanwhile, and writes its whole output when the
-// lock is given back, so that the file never holds the pieces of two runs.
-TEST(OutputRewrittenInPlace, AWaitForAnotherRunsLockIsToldOnce) {
+// Another process holds the file: another run that rewrites it holds its lock, or a file server
+// its lease for a client's cached copy. This run waits, says once that it waits, naming the
+// file, leaves the file as it was meanwhile, and writes its whole output once the file is given
+// back, so that the file never holds the pieces of two runs.
+class HeldOutput : public testing::TestWithParam<test_support::Holder> {};
+
+TEST_P(HeldOutput, AWaitIsToldOnce) {
     const std::string expected = reference_output();
     TempFolder folder("runvard_modular");
     write_curve(folder.file("d.dat"));
     const test_support::RunSettings settings = test_support::rewritten_in_place(folder.path(), folder.file("res.out"));
 
-    const auto [run, while_locked] = test_support::run_while_locked(
-        folder.file("res.out"), "res.out", settings,
-        [&](const test_support::RunSettings& locked) { return run_runvard_with(folder.path(), arguments, locked); });
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, test_support::lock_wait_message("res.out"));
-    EXPECT_EQ(while_locked, earlier_result());
+    const std::optional<test_support::HeldRun> held = test_support::run_while_held(
+        GetParam(), folder.file("res.out"), "res.out", settings,
+        [&](const test_support::RunSettings& waiting) { return run_runvard_with(folder.path(), arguments, waiting); });
+    if (!held) GTEST_SKIP() << "no leases on this file system";
+    EXPECT_EQ(held->run.status, 0) << held->run.err;
+    EXPECT_EQ(held->run.err, test_support::wait_message(GetParam(), "res.out"));
+    EXPECT_EQ(held->while_held, earlier_result());
     EXPECT_EQ(without_stamp(read_file(folder.file("res.out"))), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldOutput,
+                         testing::Values(test_support::Holder::another_run, test_support::Holder::file_server),
+                         [](const testing::TestParamInfo<test_support::Holder>& holder) {
+                             return test_support::as_name(holder.param);
+                         });
 
 // A file server holds a read lease on the file for a client's cached copy: the file is written.
 TEST(LeasedOutput, IsWritten) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "test_support/file_systems.hpp"
@@ -32,22 +34,32 @@ RunSettings in_place_under_a_limit(const std::string& folder, const std::string&
 Ext2Run in_place_on_ext2(const std::string& disk, const std::string& result_name, const std::function<void()>& prepare,
                          const std::function<std::string(const RunSettings&)>& body);
 
-// What a run says on standard error, once, while it waits for another process's lock on the
-// file it rewrites, which it names `name`.
-std::string lock_wait_message(const std::string& name);
-
-// A run made while another run held the lock on its file, and what the file held until then.
-struct LockedRun {
-    ProgramRun run;
-    std::string while_locked;
+// Who holds the file that a run rewrites in place, so that the run must wait for it.
+enum class Holder {
+    another_run,  // the lock that a run rewriting the file takes
+    file_server,  // a read lease, as a file server with kernel oplocks holds one for a client
 };
 
-// Runs `run` with `settings` while this process holds the lock that a run rewriting `file` takes,
-// as another run would hold it; the lock is given back once the run has said that it waits for
-// it as `name` (or after a minute, so that a run that never says so fails its test rather than
-// hanging it).
-LockedRun run_while_locked(const std::string& file, const std::string& name, RunSettings settings,
-                           const std::function<ProgramRun(const RunSettings&)>& run);
+// The holder's name as a part of a test name, and as the printer of a test case shows it.
+std::string as_name(Holder holder);
+inline void PrintTo(Holder holder, std::ostream* out) { *out << as_name(holder); }
+
+// What a run says on standard error, once, while it waits for the holder to give back the file
+// it rewrites, which it names `name`.
+std::string wait_message(Holder holder, const std::string& name);
+
+// A run made while another process held its file, and what the file held until then.
+struct HeldRun {
+    ProgramRun run;
+    std::string while_held;
+};
+
+// Runs `run` with `settings` while another process holds `file` as the holder does; the file is
+// given back once the run has said that it waits for it as `name` (or after a minute, so that a
+// run that never says so fails its test rather than hanging it). None where the system grants
+// no lease: the test skips.
+std::optional<HeldRun> run_while_held(Holder holder, const std::string& file, const std::string& name,
+                                      RunSettings settings, const std::function<ProgramRun(const RunSettings&)>& run);
 
 // A file bound over a name in the test's folder from a file outside it, as a container's
 // "-v host.out:/data/res.out" binds it: the name refuses a rename. The bind exists only in the

@@ -19,28 +19,54 @@ namespace {
 
 int error_code() { return errno != 0 ? errno : EIO; }
 
-// How long a rewrite waits for another process's lock before it says that it waits.
+// How long a rewrite waits for another process's lock or lease before it says that it waits.
 constexpr auto quiet_wait = std::chrono::seconds(1);
-constexpr auto lock_poll = std::chrono::milliseconds(20);
+constexpr auto poll_interval = std::chrono::milliseconds(20);
 
-// Takes the file's lock, waiting while another process holds it. A wait that lasts is told once
-// on standard error, naming the file, so that a run that seems to hang says why.
-int lock_exclusively(int descriptor, const std::string& target) {
+// Tries `attempt` without waiting (it answers EWOULDBLOCK while another process holds the file)
+// for about a second; a wait that lasts longer is told once on standard error, "the file
+// "NAME" is WHAT: waiting until it is released", naming the file so that a run that seems to
+// hang says why, and then `attempt` is made to wait. 0 or an errno-style code.
+template <typename Attempt>
+int wait_telling(const std::string& target, const char* what, Attempt attempt) {
     const auto told_after = std::chrono::steady_clock::now() + quiet_wait;
-    int flags = LOCK_EX | LOCK_NB;
+    bool wait = false;
     for (;;) {
         errno = 0;
-        if (::flock(descriptor, flags) == 0) return 0;
+        if (attempt(wait) == 0) return 0;
         if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return error_code();
+        if (wait || errno != EWOULDBLOCK) return error_code();
         if (std::chrono::steady_clock::now() < told_after) {
-            std::this_thread::sleep_for(lock_poll);
+            std::this_thread::sleep_for(poll_interval);
             continue;
         }
-        std::fprintf(stderr, "the file \"%s\" is locked by another process: waiting until it is released\n",
-                     target.c_str());
-        flags = LOCK_EX;
+        std::fprintf(stderr, "the file \"%s\" is %s: waiting until it is released\n", target.c_str(), what);
+        wait = true;
     }
+}
+
+// Opens the file for writing. A process that holds a lease on it (a file server keeping a
+// client's cached copy) has been asked to give it back by the check before the run; the open
+// waits until it has, or until the system's lease-break time runs out.
+int open_for_rewrite(const std::string& target, int& descriptor) {
+    constexpr int flags = O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    return wait_telling(target, "held by another program under a lease", [&](bool wait) {
+        descriptor = ::open(target.c_str(), wait ? flags : flags | O_NONBLOCK);
+        if (descriptor < 0) return -1;
+        // Opened without waiting, the file is then written as any other.
+        if (wait || ::fcntl(descriptor, F_SETFL, 0) == 0) return 0;
+        const int code = errno;
+        ::close(descriptor);
+        descriptor = -1;
+        errno = code;
+        return -1;
+    });
+}
+
+// Takes the file's lock, waiting while another process holds it.
+int lock_exclusively(int descriptor, const std::string& target) {
+    return wait_telling(target, "locked by another process",
+                        [&](bool wait) { return ::flock(descriptor, wait ? LOCK_EX : LOCK_EX | LOCK_NB); });
 }
 
 int write_at(int descriptor, std::string_view bytes, off_t offset) {
@@ -100,9 +126,9 @@ int reserve_room(int descriptor, std::string_view contents) {
 }  // namespace
 
 int rewrite_in_place(const std::string& target, std::string_view contents) {
-    errno = 0;
-    const FileDescriptor file(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-    if (file.get() < 0) return error_code();
+    int descriptor = -1;
+    if (const int code = open_for_rewrite(target, descriptor); code != 0) return code;
+    const FileDescriptor file(descriptor);
     if (const int code = lock_exclusively(file.get(), target); code != 0) return code;
     // Nothing old is overwritten before the room for all of the new contents is there.
     if (const int code = beyond_file_size_limit(contents.size()); code != 0) return code;

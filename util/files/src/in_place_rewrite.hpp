@@ -10,8 +10,9 @@
 namespace util::detail {
 
 // Writes `contents` over the whole of the regular file `target` (a symbolic link there is not
-// followed). The file is locked against the same rewrite by another run, which waits (and says
-// so on standard error when the wait lasts), and the room for the new contents is reserved
+// followed). A lease that another process holds on the file is waited for until it is given
+// back, and the file is locked against the same rewrite by another run, which waits; either
+// wait, when it lasts, is told on standard error. The room for the new contents is reserved
 // before the first old byte is overwritten, so that a full disk or a file-size limit leaves the
 // old contents as they were; where the file system cannot reserve room, the part beyond the old
 // end is written first instead. The new contents are synced to the disk. 0 on success, else an

@@ -12,11 +12,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "test_support/file_systems.hpp"
+#include "test_support/lease_holder.hpp"
 #include "test_support/program_run.hpp"
+#include "test_support/result_places.hpp"
 #include "util/file_descriptor.hpp"
 
 // Writing new contents into a file in place: the old contents stay whole until the room for
@@ -151,27 +154,37 @@ TEST(InPlaceRewrite, OnExt2TheContentsAreWrittenAndAFullDiskLeavesTheOldOnes) {
     EXPECT_EQ(*ext2.said, std::string(std::strerror(0)) + ", written whole; " + std::strerror(ENOSPC) + ", old contents kept");
 }
 
-// While another run holds the file's lock, a rewrite waits, leaving the file as it was, and says
-// so once on standard error, naming the file, so that a run that seems to hang tells why; when
-// the lock is given back it writes its whole contents.
-TEST(InPlaceRewrite, WaitsWhileAnotherRunRewritesTheFileAndSaysSoOnce) {
+// While another process holds the file (another run its lock, a file server its lease for a
+// client's cached copy), a rewrite waits, leaving the file as it was, and says so once on
+// standard error, naming the file, so that a run that seems to hang tells why; when the file
+// is given back it writes its whole contents.
+class HeldFile : public testing::TestWithParam<test_support::Holder> {};
+
+TEST_P(HeldFile, ARewriteWaitsAndSaysSoOnce) {
     const TempFolder folder("in_place_rewrite");
     const std::string target = folder.file("result.out");
     const std::string told = folder.file("told");
     write_file(target, old_lines());
-    const util::FileDescriptor other_run(::open(target.c_str(), O_WRONLY));
-    ASSERT_EQ(::flock(other_run.get(), LOCK_EX), 0);
-    const std::string message =
-        "the file \"" + target + "\" is locked by another process: waiting until it is released\n";
-    // The lock is released once the message is there (or after a minute, so that a rewrite that
-    // never tells fails the test rather than hanging it).
-    std::string while_locked;
+    std::optional<test_support::LeaseHolder> server;
+    std::optional<util::FileDescriptor> other_run;
+    if (GetParam() == test_support::Holder::file_server) {
+        server.emplace(target, test_support::LeaseHolder::Giving::when_told);
+        if (!server->holds()) GTEST_SKIP() << "no leases on this file system";
+    } else {
+        other_run.emplace(::open(target.c_str(), O_WRONLY));
+        ASSERT_EQ(::flock(other_run->get(), LOCK_EX), 0);
+    }
+    const std::string message = test_support::wait_message(GetParam(), target);
+    // The file is given back once the message is there (or after a minute, so that a rewrite
+    // that never tells fails the test rather than hanging it).
+    std::string while_held;
     std::thread other([&] {
         for (int tries = 0; tries < 3000 && read_file(told).find(message) == std::string::npos; ++tries) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        while_locked = read_file(target);
-        ::flock(other_run.get(), LOCK_UN);
+        while_held = read_file(target);
+        if (server) server->give_back();
+        if (other_run) ::flock(other_run->get(), LOCK_UN);
     });
     const std::string said = test_support::in_child_process([&] {
         const util::FileDescriptor error_file(::open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
@@ -181,8 +194,14 @@ TEST(InPlaceRewrite, WaitsWhileAnotherRunRewritesTheFileAndSaysSoOnce) {
     other.join();
     EXPECT_EQ(said, std::strerror(0));
     EXPECT_EQ(read_file(told), message);
-    EXPECT_EQ(while_locked, old_lines());
+    EXPECT_EQ(while_held, old_lines());
     EXPECT_EQ(read_file(target), new_contents(100));
 }
+
+INSTANTIATE_TEST_SUITE_P(Holders, HeldFile,
+                         testing::Values(test_support::Holder::another_run, test_support::Holder::file_server),
+                         [](const testing::TestParamInfo<test_support::Holder>& holder) {
+                             return test_support::as_name(holder.param);
+                         });
 
 }  // namespace
