@@ -1,15 +1,12 @@
 #include "util/channels.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "channel_io.hpp"
-#include "util/safe_output.hpp"
 
 namespace util {
 
@@ -99,19 +96,10 @@ int open_channel(int channel, const std::string& path, OpenMode mode) {
     return 0;
 }
 
-int open_channel_on_descriptor(int channel, int descriptor) {
-    if (channel < 0) return EINVAL;
+int open_channel_on_stream(int channel, OwnedStream stream) {
+    if (channel < 0 || !stream) return EINVAL;
     if (is_console(channel)) return EBUSY;
     close_channel(channel);
-    errno = 0;
-    const int duplicate = ::fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-    if (duplicate < 0) return error_code();
-    OwnedStream stream(::fdopen(duplicate, fopen_mode(OpenMode::append)));
-    if (!stream) {
-        const int code = error_code();
-        ::close(duplicate);
-        return code;
-    }
     open_files().emplace(channel, OpenFile{std::move(stream), nullptr, OpenMode::append});
     return 0;
 }

@@ -1,16 +1,18 @@
 #include "util/channels.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "util/record.hpp"
 
@@ -145,48 +147,39 @@ TEST_F(ChannelFile, TrailingBlanksOfTheNameAreIgnored) {
     EXPECT_EQ(util::read_line(channel), "x");
 }
 
-// A file that has no name to open it by, such as a memory file, reaches a channel through the
-// descriptor its owner holds; the records go after its end, also after it was cut shorter.
-TEST_F(ChannelFile, DescriptorOfTheCallerTakesRecordsAfterTheEnd) {
-    create("held\n");
-    const int descriptor = ::open(path().c_str(), O_RDWR);
-    ASSERT_GE(descriptor, 0);
-    ASSERT_EQ(util::open_channel_on_descriptor(channel, descriptor), 0);
+// A stream of the caller's making, such as one that writes into memory, which has no name to
+// open it by: the channel writes its records there and closes the stream with the channel.
+TEST_F(ChannelFile, AStreamOfTheCallersMakingTakesTheRecords) {
+    char* data = nullptr;
+    std::size_t size = 0;
+    util::OwnedStream stream(::open_memstream(&data, &size));
+    ASSERT_TRUE(stream);
+    ASSERT_EQ(util::open_channel_on_stream(channel, std::move(stream)), 0);
     EXPECT_EQ(util::write_record(channel, "(A)", {std::string_view("first")}), 0);
-    EXPECT_EQ(util::flush_channel(channel), 0);
-    EXPECT_EQ(bytes(), "held\nfirst\n");
-    ASSERT_EQ(::ftruncate(descriptor, 5), 0);
     EXPECT_EQ(util::write_record(channel, "(A)", {std::string_view("second")}), 0);
     util::close_channel(channel);
-    EXPECT_EQ(bytes(), "held\nsecond\n");
-    // The caller's descriptor stays open.
-    char first = 0;
-    EXPECT_EQ(::pread(descriptor, &first, 1, 0), 1);
-    EXPECT_EQ(first, 'h');
-    ::close(descriptor);
+    EXPECT_FALSE(util::channel_is_open(channel));
+    // Closed, the memory stream holds its final contents.
+    EXPECT_EQ(std::string(data, size), "first\nsecond\n");
+    std::free(data);
 }
 
-TEST_F(ChannelFile, DescriptorsThatCannotTakeRecords) {
-    create("x\n");
-    const int read_only = ::open(path().c_str(), O_RDONLY);
-    ASSERT_GE(read_only, 0);
+TEST_F(ChannelFile, ChannelsThatCannotTakeAStream) {
     const struct {
         const char* name;
         int channel;
-        int descriptor;
+        bool stream;
     } cases[] = {
-        {"no descriptor", channel, -1},
-        {"a descriptor open for reading only", channel, read_only},
-        {"a console channel", util::console_output, read_only},
-        {"no channel", -1, read_only},
+        {"no stream", channel, false},
+        {"a console channel", util::console_output, true},
+        {"no channel", -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_NE(util::open_channel_on_descriptor(c.channel, c.descriptor), 0);
+        util::OwnedStream stream(c.stream ? std::fopen("/dev/null", "w") : nullptr);
+        EXPECT_NE(util::open_channel_on_stream(c.channel, std::move(stream)), 0);
         EXPECT_FALSE(util::channel_is_open(channel));
     }
-    ::close(read_only);
-    EXPECT_EQ(bytes(), "x\n");
 }
 
 TEST(FileName, OnlyBlanksArePadding) {

@@ -4,19 +4,17 @@
 #include <memory>
 #include <string>
 
-#include "util/file_descriptor.hpp"
-
-// Records that a channel writes into a private memory file instead of their own file, until
-// they are taken whole or dropped back to a mark. The memory file has no name in any folder,
-// so it needs no folder the user may write, and nothing of it outlives the program, however
-// it ends.
+// Records that a channel writes into memory instead of their own file, until they are taken
+// whole or dropped back to a mark. The memory is no file: it needs no folder the user may
+// write, no /proc, and no room under the process's file-size limit (ulimit -f), and nothing of
+// it outlives the program, however it ends.
 
 namespace vard {
 
 class HeldRecords {
 public:
-    // Opens a new memory file on `channel` (a file open there is closed first). 0 on success,
-    // else the system's error number.
+    // Starts holding what `channel` writes, afresh (a file open there is closed first). 0 on
+    // success, else the system's error number.
     int hold(int channel);
 
     // The size of the records held so far: a mark to drop back to. 0 or an error number.
@@ -27,7 +25,8 @@ public:
     int take(int channel, std::string& records);
 
 private:
-    std::unique_ptr<util::FileDescriptor> memory_;
+    // Shared with the channel's stream, which writes into it, so that neither outlives it.
+    std::shared_ptr<std::string> records_;
 };
 
 }  // namespace vard

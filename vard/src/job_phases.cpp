@@ -60,8 +60,8 @@ bool solve_problem(EngineSession& session, JobState& job) {
 // Data input and preparation come first; problem definition, kernel set-up and the ALPHA search
 // follow it, then the solution with its results and the error estimate. The output file takes
 // the job's records when the job has ended: a job that fails on the way leaves it as it was.
-// Records that the system refused to hold (beyond a file-size limit) fail the job as a failure to
-// write the output file that they were to fill.
+// Records that the system refused to hold (the memory for them ran out) fail the job as a failure
+// to write the output file that they were to fill.
 void run_job_phases(EngineSession& session, JobState& job) {
     hold_job_records(session);
     const std::size_t job_start = held_records_mark(session);

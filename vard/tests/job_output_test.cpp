@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,7 +14,6 @@
 #include "support/engine_run.hpp"
 #include "test_support/program_run.hpp"
 #include "util/file_descriptor.hpp"
-#include "util/safe_output.hpp"
 
 // How the interactive engine hands a job's records to the output file at the job's end: the
 // whole file again for a file that takes whole contents, only the job's own records for one of
@@ -106,26 +104,27 @@ TEST(JobOutputTest, AFileThatCannotBeWrittenFailsTheJobAndNamesTheCause) {
     EXPECT_EQ(read_file(directory + "kept.out"), working_directory + input_files);
 }
 
-// Records that the system refuses to hold, beyond a file-size limit, fail the job as the output
-// file; a write refused elsewhere (the console) while the held records are sound does not.
+// Records that the system refuses to hold (the memory for them runs out) fail the job as the
+// output file; a write refused elsewhere (the console) while the held records are sound does not.
 TEST(JobOutputTest, OnlyHeldRecordsThatTheSystemRefusedAreAFailureOfTheOutputFile) {
-    const std::string outcome = test_support::in_child_process([] {
-        util::ignore_file_size_signal();
-        const rlimit limit{4096, 4096};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no file-size limit");
+    if (test_support::sanitized_build) {
+        GTEST_SKIP() << "the address sanitizer ends the process when its allocator meets a bound on the address space";
+    }
+    const std::string outcome = test_support::in_process_with_little_memory(16L << 20, [] {
         EngineSession session;
         hold_job_records(session);
         const detail::JobFailure console(detail::JobFailure::Kind::output_record,
                                          "Cannot write to channel 6: No space left on device", ENOSPC);
         if (held_records_refused(console)) return std::string("a console failure taken for the output file's");
         try {
-            for (int k = 0; k < 1000; ++k) write_working_directory();
+            // 330 MB of records, far more than the memory left.
+            for (int k = 0; k < 10'000'000; ++k) write_working_directory();
             held_records_mark(session);
         } catch (const detail::JobFailure& failure) {
             if (!held_records_refused(failure)) return "not taken for the output file's: " + std::string(failure.what());
-            return failure.system_error() == EFBIG ? std::string() : "another cause: " + std::string(failure.what());
+            return failure.system_error() == ENOMEM ? std::string() : "another cause: " + std::string(failure.what());
         }
-        return std::string("a thousand records were held under a limit of 4096 bytes");
+        return std::string("330 MB of records were held in 16 MB");
     });
     EXPECT_EQ(outcome, "");
 }

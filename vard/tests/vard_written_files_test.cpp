@@ -95,9 +95,9 @@ const std::string real_space_line = "Real space: Rg = ";
 
 class CutRuns : public VardRun {};
 
-// The job's records are held in memory until its end, and the limit bounds them there too: they
-// pass it on the way (at a record) or at the job's end (the last records held). Either way it is
-// the output file that cannot be written, named with the system's cause.
+// The job's records are held in memory until its end, where no file-size limit binds them: it is
+// the output file they are then written to that cannot take them, named with the system's
+// cause, whether the limit lies early in the job's records or late.
 TEST_F(CutRuns, AnOutputFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
     const std::string folder = run_folder(configuration({}));
     const test_support::ProgramRun first = run_vard(folder);
@@ -120,6 +120,27 @@ TEST_F(CutRuns, AnOutputFileBeyondTheLimitLeavesTheEarlierOneAsItWas) {
         EXPECT_EQ(read_file(folder + "vard.out"), earlier);
         EXPECT_EQ(read_file(folder + "kern.bin"), kernel);
         EXPECT_EQ(test_support::files_in(folder), files);
+    }
+}
+
+// A device and a pipe have no size: under a limit that the job's records pass, they take the
+// whole job, as they take the records of the other programs.
+TEST_F(CutRuns, AnOutputWithoutASizeTakesTheWholeJob) {
+    const std::string folder = run_folder(configuration({}));
+    ASSERT_EQ(run_vard(folder).status, 0);
+    const long limit = static_cast<long>(fs::file_size(folder + "vard.out")) / 2;
+    for (const std::string output : {"/dev/null", "/dev/stdout"}) {
+        SCOPED_TRACE(output);
+        // The kernel is read back, so that only the records could pass the limit.
+        write_file(folder + "vard.cfg", configuration({{"LKERN", "Yes"}, {"OUTPUT", output}}));
+        test_support::RunSettings limited;
+        limited.file_size_limit = limit;
+        limited.output_through_pipe = true;
+        const test_support::ProgramRun run = run_vard(folder, limited);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        // The console shows the results too; only the records have the output file's banner.
+        EXPECT_EQ(contains(run.out, "####    V A R D"), output == "/dev/stdout") << run.out;
     }
 }
 

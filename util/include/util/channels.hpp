@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "util/channel_numbers.hpp"
+#include "util/safe_output.hpp"
 
 // Process-wide numbered channels, the way every record of the suite reaches a file or the
 // console. Channel 5 is standard input, 6 standard output and 0 standard error; the
@@ -29,12 +30,11 @@ std::string file_name(std::string_view padded);
 // Opens the file file_name(path) on a channel (a file already open on it is closed first); 0
 // on success, else an errno-style code. The console channels 0, 5 and 6 cannot be reopened.
 int open_channel(int channel, const std::string& path, OpenMode mode);
-// Opens a channel that writes to the file the caller has open on `descriptor` (a memory file,
-// say, which has no name to open it by), after the file's end: the channel writes through a
-// duplicate of the descriptor, which stays the caller's to close. The duplicate shares the
-// file's offset and status with the descriptor, which takes the append flag too. 0 on success,
-// else an errno-style code. The console channels 0, 5 and 6 cannot be reopened.
-int open_channel_on_descriptor(int channel, int descriptor);
+// Opens a channel that writes to a stream of the caller's making (one that writes into memory,
+// say, which has no name to open it by); the channel owns the stream from then on and closes
+// it with the channel. 0 on success, else an errno-style code (EINVAL for no stream). The
+// console channels 0, 5 and 6 cannot be reopened.
+int open_channel_on_stream(int channel, OwnedStream stream);
 // Closes a file channel; closing a channel that is not open does nothing. A file opened to
 // replace another is dropped, leaving the other as it was.
 void close_channel(int channel);
