@@ -37,8 +37,7 @@ int estimate_file(const std::string& name, const Settings& s, GuinierResult& res
 
 // Writes the header and one result per data file, and completes the output unless every data
 // file failed; gives the exit status. Throws FatalError, which leaves a result file as it was.
-// A device or a FIFO gets the records from the first result on: a run without one writes
-// nothing there.
+// A FIFO gets the records from the first result on: a run without one writes nothing there.
 int write_results(const CommandLine& line) {
     ResultOutput output(line.output_name);
     const auto format = choose_output_format(line.output_name, line.data_files.size(), line.format_name);
@@ -62,7 +61,7 @@ int write_results(const CommandLine& line) {
         }
     }
     // A run in which every data file failed has no result to put in the place of an earlier
-    // result file, which stays as it was, nor any for a device or a FIFO, which gets nothing.
+    // result file, which stays as it was, nor any for a FIFO, which gets nothing.
     const bool found_none = !line.data_files.empty() && failures == line.data_files.size();
     if (!found_none) output.finish();
     return failures == 0 ? 0 : 1;

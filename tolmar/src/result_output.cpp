@@ -25,19 +25,23 @@ namespace {
     throw FatalError(file_name + ": " + (cause.empty() ? std::string(std::strerror(code)) : cause));
 }
 
+bool is_fifo(const std::string& name) {
+    struct stat status {};
+    return ::stat(name.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 // A FIFO opened for writing and closed again tells the reader at its other end, one waiting for
 // a writer to come among them, that its input ended. Opened without waiting, it refuses at once
 // (ENXIO) when no one reads it. Nothing else is opened: a device may act on an opening.
 void tell_the_reader_the_input_ended(const std::string& name) {
-    struct stat status {};
-    if (::stat(name.c_str(), &status) != 0 || !S_ISFIFO(status.st_mode)) return;
+    if (!is_fifo(name)) return;
     const int fifo = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fifo >= 0) ::close(fifo);
 }
 
 }  // namespace
 
-// The records written for a device or a FIFO before the run is known to give a table.
+// The records written for a FIFO before the run is known to give a table.
 struct ResultOutput::HeldRecords {
     char* data = nullptr;
     std::size_t size = 0;
@@ -54,7 +58,9 @@ ResultOutput::ResultOutput(const std::string& file_name)
     if (file_name.empty()) return;
     const util::OutputTarget target = util::examine_output(file_name);
     if (target.error != 0) refuse(file_name, target.error, target.cause);
-    if (target.route != util::OutputRoute::device) {
+    // Only a FIFO waits for its reader when it is opened: every other place is opened now, a
+    // device (a terminal) taking the header first, as the records come.
+    if (target.route != util::OutputRoute::device || !is_fifo(file_name)) {
         open_result_file(std::make_unique<util::ReplacementFile>(file_name, target));
         return;
     }

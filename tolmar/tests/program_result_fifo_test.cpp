@@ -1,14 +1,19 @@
 // Whole-program runs of tolmar with a FIFO as its result file (-o): a run that gives a table
 // writes it through the FIFO to the reader; a run that gives none writes nothing there, ends
-// without waiting for a reader, and tells a reader that is there that its input ended.
+// without waiting for a reader, and tells a reader that is there that its input ended. A
+// terminal, which no opening makes wait, takes the records as they come, the header first.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <string>
 #include <vector>
@@ -140,5 +145,78 @@ TEST_P(TolmarFifoWithoutAReader, AFailedRunEndsWritingNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Runs, TolmarFifoWithoutAReader, ::testing::ValuesIn(failed_runs),
                          [](const ::testing::TestParamInfo<FifoRun>& info) { return info.param.name; });
+
+// A pseudo-terminal in raw mode, so that what a program writes to it arrives as written.
+class PseudoTerminal {
+public:
+    PseudoTerminal()
+        : main_(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC)),
+          name_(terminal_name(main_.get())),
+          // Held open, so that what the program wrote stays readable once it has ended.
+          terminal_(name_.empty() ? -1 : ::open(name_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {
+        termios mode{};
+        if (terminal_.get() < 0 || ::tcgetattr(terminal_.get(), &mode) != 0) return;
+        ::cfmakeraw(&mode);
+        usable_ = ::tcsetattr(terminal_.get(), TCSANOW, &mode) == 0 &&
+                  ::fcntl(main_.get(), F_SETFL, O_RDWR | O_NONBLOCK) == 0;
+    }
+    bool usable() const { return usable_; }
+    const std::string& name() const { return name_; }
+    // What the terminal has received and no one has read yet.
+    std::string received() const {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got = 0; (got = ::read(main_.get(), buffer, sizeof buffer)) > 0;) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        }
+        return text;
+    }
+
+private:
+    static std::string terminal_name(int main) {
+        if (main < 0 || ::grantpt(main) != 0 || ::unlockpt(main) != 0) return {};
+        const char* name = ::ptsname(main);
+        return name == nullptr ? std::string() : std::string(name);
+    }
+
+    util::FileDescriptor main_;
+    std::string name_;
+    util::FileDescriptor terminal_;
+    bool usable_ = false;
+};
+
+struct TerminalRun {
+    std::string name;
+    std::vector<std::string> data_files;
+    std::string err;
+    std::string received;
+};
+
+void PrintTo(const TerminalRun& c, std::ostream* out) { *out << c.name; }
+
+class TolmarTerminal : public TwoSphereFiles, public ::testing::WithParamInterface<TerminalRun> {};
+
+// Only a FIFO waits for its reader when it is opened: a terminal is opened at once and shows the
+// header before any data file is read, also in a run in which every data file fails.
+TEST_P(TolmarTerminal, TakesTheHeaderFirst) {
+    const TerminalRun& c = GetParam();
+    write_file(folder.file("bad.dat"), "a title\nand no numbers at all\n");
+    const PseudoTerminal terminal;
+    if (!terminal.usable()) GTEST_SKIP() << "no pseudo-terminal here: " << std::strerror(errno);
+    std::vector<std::string> arguments{"-o", terminal.name()};
+    arguments.insert(arguments.end(), c.data_files.begin(), c.data_files.end());
+
+    const ProgramRun run = run_tolmar(folder.path(), arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(terminal.received(), c.received);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, TolmarTerminal,
+    ::testing::Values(TerminalRun{"EveryFileFails", {"bad.dat", "missing.dat"}, bad_file_message + missing_file_message,
+                                  table_header},
+                      TerminalRun{"TheFirstFileFails", {"bad.dat", "s20.dat"}, bad_file_message, table_header + s20_row()}),
+    [](const ::testing::TestParamInfo<TerminalRun>& info) { return info.param.name; });
 
 }  // namespace

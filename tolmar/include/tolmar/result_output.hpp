@@ -7,9 +7,10 @@
 // through. A name that leads to no file to replace, a device, a pipe or a descriptor of the
 // process (/dev/null, /dev/stdout), is written in place, as a device or a redirection needs.
 //
-// A device or a FIFO is opened only once the run is known to give a table: what is written
-// before that is held in memory. A run that gives none writes nothing there and never waits for
-// the reader of a FIFO, which opening it for writing would do.
+// A FIFO is opened only once the run is known to give a table: what is written before that is
+// held in memory. A run that gives none writes nothing there and never waits for the reader of
+// the FIFO, which opening it for writing would do. A device (a terminal, /dev/null) takes the
+// records as they come, the header first.
 
 #include <cstdio>
 #include <memory>
@@ -34,8 +35,8 @@ public:
     // Throws FatalError when what was written so far has not reached the stream (a full disk, a
     // closed pipe): results that never arrived must not end with status 0.
     void check_written() const;
-    // The run gives a table: a device or a FIFO is opened and takes what was held for it, and
-    // what follows as it comes. Throws FatalError when it cannot be opened or written.
+    // The run gives a table: a FIFO is opened and takes what was held for it, and what follows as
+    // it comes. Throws FatalError when it cannot be opened or written.
     void release();
     // Completes the results (releasing them first): a new result file takes the place of the old
     // one. Throws FatalError when that fails, the old file then left as it was. An output
@@ -50,7 +51,7 @@ private:
 
     std::string file_name_;
     std::string name_;  // the name used in messages
-    std::unique_ptr<HeldRecords> held_;  // for a device or a FIFO until release()
+    std::unique_ptr<HeldRecords> held_;  // for a FIFO until release()
     std::unique_ptr<util::ReplacementFile> replacement_;  // none for standard output
 };
 
