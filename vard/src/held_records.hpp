@@ -25,7 +25,8 @@ public:
     int take(int channel, std::string& records);
 
 private:
-    // Shared with the channel's stream, which writes into it, so that neither outlives it.
+    // Shared with the stream that the channel writes through: the records live as long as
+    // either of them.
     std::shared_ptr<std::string> records_;
 };
 

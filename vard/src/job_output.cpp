@@ -12,10 +12,10 @@ namespace vard {
 
 namespace {
 
-constexpr std::string_view held_records_file = "the memory that holds the output records";
+constexpr std::string_view held_records_memory = "the memory that holds the output records";
 
 void require_held(int code) {
-    if (code != 0) detail::fail_write(held_records_file, code);
+    if (code != 0) detail::fail_write(held_records_memory, code);
 }
 
 }  // namespace
