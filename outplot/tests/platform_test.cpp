@@ -174,9 +174,8 @@ class InScratchDirectory : public testing::Test {
 protected:
     void SetUp() override {
         old_ = fs::current_path();
-        root_ = fs::path(testing::TempDir()) /
-                ("outplot_platform_" + std::to_string(getpid()) + "_" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A short name leaves the most room within the length of a full file name.
+        root_ = fs::path(testing::TempDir()) / ("outplot_" + std::to_string(getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "bin");
         fs::create_directories(root_ / "other");
@@ -232,7 +231,19 @@ std::string with_root(std::string text, const fs::path& root) {
     return text;
 }
 
-using PathSearch = InScratchDirectory;
+// The search takes full file names of at most 255 characters: the scratch directory's path
+// must leave room for the longest name the tests look for in it.
+class PathSearch : public InScratchDirectory {
+protected:
+    void SetUp() override {
+        InScratchDirectory::SetUp();
+        constexpr std::size_t longest_name = sizeof "/dir with blank/tool3" - 1;
+        if (root_.string().size() + longest_name > 255) {
+            GTEST_SKIP() << "the temporary folder's path is too long for full file names of at most 255 characters: "
+                         << root_.string().size() << " characters in " << root_;
+        }
+    }
+};
 
 TEST_F(PathSearch, CurrentDirectoryThenTheEntries) {
     const SearchCase cases[] = {

@@ -67,7 +67,8 @@ TEST(Loader, TwoColumnsUnderABlankTitleLeaveTheErrorsAlone) {
     EXPECT_EQ(l.n, 3);
     EXPECT_EQ(l.columns, 2);
     EXPECT_EQ(l.header_lines, 1);
-    EXPECT_EQ(trimmed(l.title), "? Data from " + path);
+    // The title has a fixed length: a long path is cut there.
+    EXPECT_EQ(l.title, util::fixed_text("? Data from " + path, l.title.size()));
     EXPECT_EQ(l.error[0], -7.0);
 }
 

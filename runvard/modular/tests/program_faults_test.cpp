@@ -33,6 +33,11 @@ const std::string rg30 = std::to_string(std::sqrt(0.6) * 30.0);
 TEST(AbsolutePaths, AreTheDataAndOutputFilesInEveryOptionForm) {
     TempFolder folder("runvard_modular");
     const std::string data = folder.file("sphere.dat");
+    if (const std::string longest = "/output=" + folder.file("c.out"); longest.size() > 255) {
+        GTEST_SKIP() << "the temporary folder's path is too long for runvard's command-line items of at most 255 "
+                        "characters: "
+                     << longest.size() << " in " << longest;
+    }
     write_sphere_curve(data, 30.0);
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"-r", rg30, data, "-o", folder.file("a.out")},
