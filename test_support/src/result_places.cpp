@@ -2,7 +2,6 @@
 
 #include "test_support/file_permissions.hpp"
 #include "test_support/file_systems.hpp"
-#include "test_support/lease_holder.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -101,17 +100,30 @@ std::string wait_message(Holder holder, const std::string& name) {
     return "the file \"" + name + "\" is " + held_as + ": waiting until it is released\n";
 }
 
+FileHold::FileHold(Holder holder, const std::string& file) {
+    if (holder == Holder::file_server) {
+        taken_ = server_.emplace(file, LeaseHolder::Giving::when_told).holds();
+        return;
+    }
+    lock_ = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    if (lock_ < 0 || ::flock(lock_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file);
+}
+
+FileHold::~FileHold() {
+    if (lock_ >= 0) ::close(lock_);
+}
+
+void FileHold::release() {
+    // Told or unlocked, not only closed: a forked child may hold the same descriptors.
+    if (server_ && taken_) server_->give_back();
+    if (lock_ >= 0) ::flock(lock_, LOCK_UN);
+}
+
 std::optional<HeldRun> run_while_held(Holder holder, const std::string& file, const std::string& name,
                                       RunSettings settings, const std::function<ProgramRun(const RunSettings&)>& run) {
-    const std::string message = wait_message(holder, name);
-    if (holder == Holder::file_server) {
-        const LeaseHolder server(file, LeaseHolder::Giving::when_told);
-        if (!server.holds()) return std::nullopt;
-        return run_until_it_waits(file, message, std::move(settings), [&] { server.give_back(); }, run);
-    }
-    const int other_run = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (other_run < 0 || ::flock(other_run, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file);
-    return run_until_it_waits(file, message, std::move(settings), [&] { ::close(other_run); }, run);
+    FileHold hold(holder, file);
+    if (!hold.taken()) return std::nullopt;
+    return run_until_it_waits(file, wait_message(holder, name), std::move(settings), [&] { hold.release(); }, run);
 }
 
 BoundFile::BoundFile(const std::string& target, const std::string& contents) : host_("bound_file"), target_(target) {

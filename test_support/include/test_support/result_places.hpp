@@ -6,6 +6,7 @@
 #include <string>
 
 #include "test_support/file_systems.hpp"
+#include "test_support/lease_holder.hpp"
 #include "test_support/program_run.hpp"
 
 // Result files in places where writing them takes care, shared by the tests of every program
@@ -43,6 +44,28 @@ enum class Holder {
 // The holder's name as a part of a test name, and as the printer of a test case shows it.
 std::string as_name(Holder holder);
 inline void PrintTo(Holder holder, std::ostream* out) { *out << as_name(holder); }
+
+// The holder's grip on a file, taken at once and kept until it is released: another run's lock,
+// or a file server's lease (which the system breaks itself after its lease-break time). Released,
+// the file is given back also where a child process of the test shares the hold's descriptors.
+class FileHold {
+public:
+    // Throws when the lock cannot be taken.
+    FileHold(Holder holder, const std::string& file);
+    ~FileHold();
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    // False where the system granted no lease (a file system without leases): the test skips.
+    bool taken() const { return taken_; }
+    // Gives the file back.
+    void release();
+
+private:
+    std::optional<LeaseHolder> server_;
+    int lock_ = -1;  // the descriptor that holds the lock
+    bool taken_ = true;
+};
 
 // What a run says on standard error, once, while it waits for the holder to give back the file
 // it rewrites, which it names `name`.

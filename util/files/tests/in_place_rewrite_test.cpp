@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -12,12 +11,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "test_support/file_systems.hpp"
-#include "test_support/lease_holder.hpp"
 #include "test_support/program_run.hpp"
 #include "test_support/result_places.hpp"
 #include "util/file_descriptor.hpp"
@@ -165,15 +162,8 @@ TEST_P(HeldFile, ARewriteWaitsAndSaysSoOnce) {
     const std::string target = folder.file("result.out");
     const std::string told = folder.file("told");
     write_file(target, old_lines());
-    std::optional<test_support::LeaseHolder> server;
-    std::optional<util::FileDescriptor> other_run;
-    if (GetParam() == test_support::Holder::file_server) {
-        server.emplace(target, test_support::LeaseHolder::Giving::when_told);
-        if (!server->holds()) GTEST_SKIP() << "no leases on this file system";
-    } else {
-        other_run.emplace(::open(target.c_str(), O_WRONLY));
-        ASSERT_EQ(::flock(other_run->get(), LOCK_EX), 0);
-    }
+    test_support::FileHold hold(GetParam(), target);
+    if (!hold.taken()) GTEST_SKIP() << "no leases on this file system";
     const std::string message = test_support::wait_message(GetParam(), target);
     // The file is given back once the message is there (or after a minute, so that a rewrite
     // that never tells fails the test rather than hanging it).
@@ -183,8 +173,7 @@ TEST_P(HeldFile, ARewriteWaitsAndSaysSoOnce) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         while_held = read_file(target);
-        if (server) server->give_back();
-        if (other_run) ::flock(other_run->get(), LOCK_UN);
+        hold.release();
     });
     const std::string said = test_support::in_child_process([&] {
         const util::FileDescriptor error_file(::open(told.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
